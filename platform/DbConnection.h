@@ -1,0 +1,131 @@
+#pragma once
+
+#include "DbError.h"
+#include "DbResult.h"
+#include "DbValue.h"
+
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct st_mysql;
+
+namespace Db {
+
+// Where a data module connects. "localhost" stays the logical host (network mode
+// compares against it) but is reached over TCP on 127.0.0.1, never through the
+// system server's socket.
+struct ConnectionSettings {
+    QString host = QStringLiteral("localhost");
+    unsigned port = 3310;
+    QString database = QStringLiteral("rovirozur");
+    QString user = QStringLiteral("root");
+    QString password;
+    unsigned connectTimeoutSeconds = 5;
+    unsigned readTimeoutSeconds = 120;
+
+    bool isLocal() const { return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0; }
+
+    // The defaults above, overridden by section [banco] of the installation's
+    // settings file (Host, Porta, Banco, Usuario, Senha) where present.
+    static ConnectionSettings fromInstallation();
+};
+
+// Named parameters of one statement. Names match without regard to letter case.
+class Params {
+public:
+    Params() = default;
+    Params(std::initializer_list<std::pair<QString, Value>> values);
+
+    Params& set(const QString& name, Value value);
+    const Value* find(const QString& upperName) const;
+    void clear() { values_.clear(); }
+    bool empty() const { return values_.empty(); }
+
+private:
+    std::vector<std::pair<QString, Value>> values_; // names kept in upper case
+};
+
+// One client connection (MariaDB Connector/C). Every statement goes through
+// select() or execute(): named parameters are bound as real parameters of a
+// prepared statement, never written into the text. A statement naming a parameter
+// that was not given fails before it reaches the server.
+//
+// A call on a closed connection opens it first, as the original datasets connected
+// when they were opened.
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const ConnectionSettings& settings() const { return settings_; }
+    // Closes the connection; the next statement connects with the new settings.
+    void setSettings(const ConnectionSettings& settings);
+
+    void open();
+    void close();
+    bool isOpen() const { return mysql_ != nullptr; }
+
+    ResultSet select(const QString& sql, const Params& params = {});
+    ExecResult execute(const QString& sql, const Params& params = {});
+    // Runs the statements of a script one after the other (no parameters).
+    void executeScript(const QString& script);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+private:
+    struct Statement;
+    struct Outcome {
+        ResultSet rows;
+        ExecResult exec;
+    };
+
+    Outcome run(const QString& sql, const Params& params, bool wantRows);
+    Outcome runText(const QString& sql, bool wantRows);
+    Statement& prepared(const QString& sql);
+    [[noreturn]] void fail();
+    void forgetStatements();
+
+    ConnectionSettings settings_;
+    st_mysql* mysql_ = nullptr;
+    bool inTransaction_ = false;
+    std::vector<std::unique_ptr<Statement>> statements_; // most recently used last
+};
+
+// Rolls the transaction back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                connection_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit() {
+        connection_.commit();
+        done_ = true;
+    }
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+// A name that comes from code (a table or column), checked and quoted for use as an
+// identifier. Throws Db::Error for anything but letters, digits and '_'.
+QString identifier(const QString& name);
+
+} // namespace Db

@@ -1,0 +1,217 @@
+#include "LocalDatabaseServer.h"
+
+#include "Paths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+QString quoted(const QString& path) { return u'"' + path + u'"'; }
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+QString findProgram(const QString& name) {
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    return found;
+}
+
+// Alive and not a zombie left unreaped by a parent that does not wait.
+bool processAlive(qint64 pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || close + 2 >= text.size() || text[close + 2] != 'Z';
+}
+
+} // namespace
+
+LocalDatabaseServer::LocalDatabaseServer(Options options) : options_(std::move(options)) {
+    options_.baseDir = QDir(options_.baseDir).absolutePath();
+}
+
+LocalDatabaseServer LocalDatabaseServer::forInstallation() {
+    Options o;
+    o.baseDir = Paths::databaseDir();
+    return LocalDatabaseServer(o);
+}
+
+QString LocalDatabaseServer::optionFile() const { return options_.baseDir + QStringLiteral("/my.cnf"); }
+QString LocalDatabaseServer::dataDir() const { return options_.baseDir + QStringLiteral("/data"); }
+QString LocalDatabaseServer::runDir() const { return options_.baseDir + QStringLiteral("/run"); }
+QString LocalDatabaseServer::pidFile() const { return runDir() + QStringLiteral("/mariadbd.pid"); }
+QString LocalDatabaseServer::socketFile() const { return runDir() + QStringLiteral("/mariadbd.sock"); }
+QString LocalDatabaseServer::errorLog() const { return options_.baseDir + QStringLiteral("/mariadbd.err"); }
+
+bool LocalDatabaseServer::hasDataDir() const { return QFileInfo::exists(dataDir() + QStringLiteral("/mysql")); }
+
+QString LocalDatabaseServer::optionFileText() const {
+    QStringList lines{
+        QStringLiteral("# Servidor de banco de dados local do Tavory Orvia"),
+        QStringLiteral("[mysqld]"),
+        QStringLiteral("port=%1").arg(options_.port),
+        QStringLiteral("bind-address=%1").arg(options_.bindAddress),
+        QStringLiteral("datadir=%1").arg(quoted(dataDir())),
+        QStringLiteral("socket=%1").arg(quoted(socketFile())),
+        QStringLiteral("pid-file=%1").arg(quoted(pidFile())),
+        QStringLiteral("log-error=%1").arg(quoted(errorLog())),
+        // Table names are compared without regard to letter case; this must be set
+        // before the data folder is made and never changed afterwards.
+        QStringLiteral("lower_case_table_names=1"),
+        QStringLiteral("character-set-server=utf8mb4"),
+        QStringLiteral("collation-server=utf8mb4_unicode_ci"),
+        QStringLiteral("skip-name-resolve"),
+    };
+    lines += options_.extraServerOptions;
+    lines << QString() << QStringLiteral("[client]") << QStringLiteral("port=%1").arg(options_.port)
+          << QStringLiteral("socket=%1").arg(quoted(socketFile())) << QString();
+    return lines.join(u'\n');
+}
+
+QStringList LocalDatabaseServer::userArguments() const {
+    // mariadbd refuses to run as root unless told to.
+    if (::geteuid() == 0)
+        return {QStringLiteral("--user=root")};
+    return {};
+}
+
+bool LocalDatabaseServer::initialize(QString* error) {
+    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir())) {
+        setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
+        return false;
+    }
+    QLockFile lock(options_.baseDir + QStringLiteral("/.install.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(120000)) {
+        setError(error, QStringLiteral("Outra instalação do banco de dados está em andamento."));
+        return false;
+    }
+    if (!QFileInfo::exists(optionFile())) {
+        QSaveFile file(optionFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(optionFileText().toUtf8()) < 0 || !file.commit()) {
+            setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(optionFile(), file.errorString()));
+            return false;
+        }
+    }
+    if (hasDataDir())
+        return true;
+
+    const QString installDb = findProgram(QStringLiteral("mariadb-install-db"));
+    if (installDb.isEmpty()) {
+        setError(error, QStringLiteral("O programa mariadb-install-db não foi encontrado (pacote mariadb-server-core)."));
+        return false;
+    }
+    QProcess process;
+    QStringList args{QStringLiteral("--defaults-file=%1").arg(optionFile()),
+                     QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")};
+    args += userArguments();
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(installDb, args);
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        setError(error, QStringLiteral("Falha ao criar o banco de dados local:\n%1")
+                            .arg(QString::fromLocal8Bit(process.readAll()).right(2000)));
+        return false;
+    }
+    return true;
+}
+
+LaunchRequest LocalDatabaseServer::startRequest() const {
+    LaunchRequest r;
+    r.program = findProgram(QStringLiteral("mariadbd"));
+    r.arguments = QStringList{QStringLiteral("--defaults-file=%1").arg(optionFile())} + userArguments();
+    r.workingDirectory = options_.baseDir;
+    r.hidden = true;
+    return r;
+}
+
+bool LocalDatabaseServer::start(QString* error) {
+    const LaunchRequest r = startRequest();
+    if (r.program.isEmpty()) {
+        setError(error, QStringLiteral("O programa mariadbd não foi encontrado (pacote mariadb-server-core)."));
+        return false;
+    }
+    QDir().mkpath(runDir());
+    if (!processLauncher().startDetached(r)) {
+        setError(error, QStringLiteral("Não foi possível iniciar o servidor de banco de dados."));
+        return false;
+    }
+    return true;
+}
+
+qint64 LocalDatabaseServer::runningPid() const {
+    QFile file(pidFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 pid = QString::fromLatin1(file.readAll()).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0 || !processAlive(pid))
+        return 0;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (comm.open(QIODevice::ReadOnly) && !comm.readAll().trimmed().startsWith("mariadbd"))
+        return 0;
+    return pid;
+}
+
+bool LocalDatabaseServer::isRunning() const { return runningPid() != 0; }
+
+Db::ConnectionSettings LocalDatabaseServer::rootSettings() const {
+    Db::ConnectionSettings s = Db::ConnectionSettings::fromInstallation();
+    s.host = QStringLiteral("localhost");
+    s.port = options_.port;
+    s.database.clear();
+    return s;
+}
+
+bool LocalDatabaseServer::waitUntilAnswers(const Db::ConnectionSettings& settings, int timeoutMs,
+                                           QString* error) const {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        try {
+            Db::Connection probe(settings);
+            probe.open();
+            return true;
+        } catch (const Db::Error& e) {
+            if (timer.elapsed() > timeoutMs) {
+                setError(error, e.text());
+                return false;
+            }
+        }
+        QThread::msleep(100);
+    }
+}
+
+bool LocalDatabaseServer::stop(int timeoutMs) {
+    const qint64 pid = runningPid();
+    if (pid == 0)
+        return true;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    while (processAlive(pid)) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DbConnection.h"
+#include "ProcessLauncher.h"
+
+#include <QString>
+#include <QStringList>
+
+// Our own MariaDB server, run from a folder of its own (option file, data folder,
+// socket, pid file and log), never the system's server. The back office's database
+// service, the installation script and the test setup all use this class.
+class LocalDatabaseServer {
+public:
+    struct Options {
+        QString baseDir;                                   // holds my.cnf, data/, run/
+        unsigned port = 3310;
+        QString bindAddress = QStringLiteral("127.0.0.1");
+        QStringList extraServerOptions;                    // more [mysqld] lines, "name=value"
+    };
+
+    explicit LocalDatabaseServer(Options options);
+    // The installation's server: <install>/mysql, port 3310.
+    static LocalDatabaseServer forInstallation();
+
+    const Options& options() const { return options_; }
+    QString optionFile() const;
+    QString dataDir() const;
+    QString runDir() const;
+    QString pidFile() const;
+    QString socketFile() const;
+    QString errorLog() const;
+
+    // A data folder has been made (the server's own system tables are there).
+    bool hasDataDir() const;
+    // Writes the option file when there is none, then makes the data folder when there
+    // is none (mariadb-install-db), waiting for it. Safe against a second caller.
+    bool initialize(QString* error = nullptr);
+
+    // How the server process is started: mariadbd with our option file.
+    LaunchRequest startRequest() const;
+    // Starts the server without waiting for it to answer.
+    bool start(QString* error = nullptr);
+    // The process named by the pid file is alive and is a MariaDB server.
+    bool isRunning() const;
+    qint64 runningPid() const; // 0 when not running
+    // Tries to connect until the server answers or the time is up.
+    bool waitUntilAnswers(const Db::ConnectionSettings& settings, int timeoutMs, QString* error = nullptr) const;
+    // Asks the server to shut down and waits for its process to end.
+    bool stop(int timeoutMs = 30000);
+
+    // Settings that reach this server as root (no database selected).
+    Db::ConnectionSettings rootSettings() const;
+
+private:
+    QString optionFileText() const;
+    QStringList userArguments() const;
+
+    Options options_;
+};

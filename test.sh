@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs what is missing, builds, starts a private database server for the tests,
+# runs every test and stops that server.
+set -eu
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIA_BUILD_TESTS=ON >/dev/null
+cmake --build build -j "$(nproc)"
+
+SERVER_DIR=$(mktemp -d /tmp/orvia-test-XXXXXX)
+TEST_ROOT=$(mktemp -d /tmp/orvia-root-XXXXXX)
+stop_server() {
+    ./build/bin/orvia-db stop --dir "$SERVER_DIR" >/dev/null 2>&1 || true
+    rm -rf "$SERVER_DIR" "$TEST_ROOT"
+}
+trap stop_server EXIT INT TERM
+
+./build/bin/orvia-db start --dir "$SERVER_DIR" --port 0 --no-database --for-tests
+ORVIA_TEST_PORT=$(cat "$SERVER_DIR/port")
+export ORVIA_TEST_PORT
+# Nothing a test writes may land in the user's own folders.
+TAVORY_ROOT="$TEST_ROOT"
+export TAVORY_ROOT
+export QT_QPA_PLATFORM=offscreen
+
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,107 @@
+#include "TestDatabase.h"
+
+#include "DatabaseSetup.h"
+#include "LocalDatabaseServer.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+struct State {
+    unsigned port = 0;
+    QString database;
+    std::unique_ptr<QTemporaryDir> privateDir;
+    std::unique_ptr<LocalDatabaseServer> privateServer;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+unsigned freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    unsigned port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+} // namespace
+
+void TestDatabase::setUp(const QString& programName) {
+    State& s = state();
+    s.database = QStringLiteral("t_") + QString(programName).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    const QByteArray port = qgetenv("ORVIA_TEST_PORT");
+    if (!port.isEmpty()) {
+        s.port = port.toUInt();
+    } else {
+        // Short path: the server's socket path must stay under the system's limit.
+        s.privateDir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/orvia-XXXXXX"));
+        LocalDatabaseServer::Options o;
+        o.baseDir = s.privateDir->path();
+        o.port = freePort();
+        o.extraServerOptions << QStringLiteral("innodb_flush_log_at_trx_commit=0")
+                             << QStringLiteral("innodb_doublewrite=0");
+        s.port = o.port;
+        s.privateServer = std::make_unique<LocalDatabaseServer>(o);
+        QString error;
+        if (!s.privateServer->initialize(&error) || !s.privateServer->start(&error) ||
+            !s.privateServer->waitUntilAnswers(serverSettings(), 60000, &error))
+            throw std::runtime_error(("test database server: " + error).toStdString());
+    }
+    recreate();
+}
+
+void TestDatabase::tearDown() {
+    State& s = state();
+    try {
+        Db::Connection server(serverSettings());
+        DatabaseSetup::dropDatabase(server, s.database);
+    } catch (const Db::Error&) {
+    }
+    if (s.privateServer) {
+        s.privateServer->stop();
+        s.privateServer.reset();
+        s.privateDir.reset();
+    }
+}
+
+Db::ConnectionSettings TestDatabase::serverSettings() {
+    Db::ConnectionSettings c;
+    c.host = QStringLiteral("localhost");
+    c.port = state().port;
+    c.user = QStringLiteral("root");
+    c.password.clear();
+    c.database.clear();
+    return c;
+}
+
+Db::ConnectionSettings TestDatabase::settings() {
+    Db::ConnectionSettings c = serverSettings();
+    c.database = state().database;
+    return c;
+}
+
+QString TestDatabase::name() { return state().database; }
+
+void TestDatabase::recreate() {
+    Db::Connection server(serverSettings());
+    DatabaseSetup::dropDatabase(server, state().database);
+    DatabaseSetup::createDatabase(server, state().database);
+}
