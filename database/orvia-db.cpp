@@ -23,8 +23,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -74,20 +72,6 @@ void askForAdministrator(Db::Connection& db) {
     throw Db::Error(QStringLiteral("Administrador não cadastrado."));
 }
 
-unsigned freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    unsigned port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
-
 int usage() {
     complain(QStringLiteral("uso: orvia-db start|stop|status [--dir PASTA] [--port PORTA] [--no-database] [--for-tests]"));
     return 2;
@@ -126,7 +110,7 @@ int main(int argc, char** argv) {
         // Any free port on this machine (a throw-away server for the tests).
         if (command != QLatin1String("start"))
             return usage();
-        options.port = freeLoopbackPort();
+        options.port = LocalDatabaseServer::freeLoopbackPort();
         if (options.port == 0) {
             complain(QStringLiteral("Nenhuma porta livre encontrada."));
             return 1;

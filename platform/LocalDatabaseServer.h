@@ -48,6 +48,9 @@ public:
     // Asks the server to shut down and waits for its process to end.
     bool stop(int timeoutMs = 30000);
 
+    // A TCP port of 127.0.0.1 that nothing listens on now (0 when none was found).
+    static unsigned freeLoopbackPort();
+
     // Settings that reach this server as root (no database selected).
     Db::ConnectionSettings rootSettings() const;
 

@@ -6,23 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-unsigned unusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 TEST(LocalDatabaseServer, StartsFromTheOptionFileWithoutAShell) {
     QTemporaryDir dir(QStringLiteral("/tmp/orvia-srv-XXXXXX"));
@@ -45,7 +30,7 @@ TEST(LocalDatabaseServer, MakesStartsAndStopsItsOwnServer) {
     QTemporaryDir dir(QStringLiteral("/tmp/orvia-srv-XXXXXX"));
     LocalDatabaseServer::Options o;
     o.baseDir = dir.path();
-    o.port = unusedPort();
+    o.port = LocalDatabaseServer::freeLoopbackPort();
     LocalDatabaseServer server(o);
     EXPECT_FALSE(server.hasDataDir());
     QString error;

@@ -8,10 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,21 +24,6 @@ State& state() {
     return s;
 }
 
-unsigned freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    unsigned port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
-
 } // namespace
 
 void TestDatabase::setUp(const QString& programName) {
@@ -55,7 +37,7 @@ void TestDatabase::setUp(const QString& programName) {
         s.privateDir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/orvia-XXXXXX"));
         LocalDatabaseServer::Options o;
         o.baseDir = s.privateDir->path();
-        o.port = freePort();
+        o.port = LocalDatabaseServer::freeLoopbackPort();
         o.extraServerOptions << QStringLiteral("innodb_flush_log_at_trx_commit=0")
                              << QStringLiteral("innodb_doublewrite=0");
         s.port = o.port;
