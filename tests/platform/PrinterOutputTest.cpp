@@ -1,0 +1,39 @@
+#include "PrinterOutput.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int pdfPages(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = f.readAll();
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+TEST(PrinterOutput, CanvasStartsANewPageBeforeALineBelowThePage) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cupom.pdf"));
+    QtPrinterOutput pdf(file);
+    QStringList few;
+    for (int i = 0; i < 5; ++i)
+        few << QStringLiteral("LINHA %1").arg(i);
+    EXPECT_EQ(pdf.printOnCanvas(few, {8, 0, 0, 0}), 1);
+    EXPECT_EQ(pdfPages(file), 1);
+
+    QStringList many;
+    for (int i = 0; i < 400; ++i)
+        many << QStringLiteral("LINHA %1").arg(i);
+    const int pages = pdf.printOnCanvas(many, {10, 20, 100, 100});
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(pdfPages(file), pages);
+}
+
+} // namespace
