@@ -80,6 +80,18 @@ public:
         const Int128 product = static_cast<Int128>(m_raw) * other.m_raw;
         return Money(static_cast<int64_t>(money_detail::divRoundHalfAway(product, Scale)));
     }
+    // Exact product rounded once, half away from zero, to fewer decimals (0..4):
+    // 0,001 x 4,99 = 0,00499 gives 0,00 at two decimals, where rounding the
+    // four-decimal product again would give 0,01.
+    constexpr Money timesRoundedTo(Money other, int decimals) const
+    {
+        using money_detail::Int128;
+        Int128 step = static_cast<Int128>(Scale) * Scale;
+        for (int i = 0; i < (decimals < 0 ? 0 : decimals > Decimals ? Decimals : decimals); ++i)
+            step /= 10;
+        const Int128 product = static_cast<Int128>(m_raw) * other.m_raw;
+        return Money(static_cast<int64_t>(money_detail::divRoundHalfAway(product, step) * (step / Scale)));
+    }
     constexpr Money operator*(int64_t factor) const { return Money(m_raw * factor); }
     friend constexpr Money operator*(int64_t factor, Money value) { return value * factor; }
 

@@ -39,6 +39,11 @@ QString formatFixed(Money value, int decimals, bool grouped)
 
 } // namespace
 
+QString formatDecimal(Money value, int decimals, bool grouped)
+{
+    return formatFixed(value, decimals < 0 ? 0 : decimals > Money::Decimals ? Money::Decimals : decimals, grouped);
+}
+
 QString formatMoney(Money value)
 {
     return formatFixed(value, 2, false);

@@ -18,6 +18,10 @@ QString formatQuantity(Money value);
 // ',#0.00': two decimals, thousands grouped with '.' ("1.234.567,89").
 QString formatMoneyGrouped(Money value);
 
+// Any number of decimals (0 to 4), grouped with '.' or not: the general form of the
+// three above ('#,###,##0.000' is formatDecimal(v, 3, true)).
+QString formatDecimal(Money value, int decimals, bool grouped);
+
 // An amount typed as cents: only the digits count, read as a 32-bit integer n
 // (0 when they do not fit or there are none); the amount is n/100.
 Money centsTyped(const QString& text);
