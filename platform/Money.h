@@ -92,6 +92,20 @@ public:
         const Int128 product = static_cast<Int128>(m_raw) * other.m_raw;
         return Money(static_cast<int64_t>(money_detail::divRoundHalfAway(product, step) * (step / Scale)));
     }
+    // Exact product rounded to four decimals with halves to the even neighbour, as
+    // the original's currency multiplication did.
+    constexpr Money timesHalfEven(Money other) const
+    {
+        using money_detail::Int128;
+        const Int128 product = static_cast<Int128>(m_raw) * other.m_raw;
+        Int128 q = product / Scale;
+        Int128 r = product % Scale;
+        if (r < 0)
+            r = -r;
+        if (2 * r > Scale || (2 * r == Scale && (q % 2) != 0))
+            q += product < 0 ? -1 : 1;
+        return Money(static_cast<int64_t>(q));
+    }
     constexpr Money operator*(int64_t factor) const { return Money(m_raw * factor); }
     friend constexpr Money operator*(int64_t factor, Money value) { return value * factor; }
 

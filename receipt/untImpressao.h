@@ -1,7 +1,14 @@
 #pragma once
 
+#include "Money.h"
+
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
+
+class QPlainTextEdit;
 
 // Text work of the receipts, laid out in a fixed number of columns. Lengths count
 // UTF-16 units, so an accented letter is one column.
@@ -21,3 +28,57 @@ QString Replicate(const QString& C, int N);
 QString StrZero(const QString& S, int N);
 // The 14 digits of a CNPJ as 99.999.999/9999-99; pieces beyond the text stay empty.
 QString FormataCNPJ(const QString& S);
+
+// ---------------------------------------------------------------------------
+// The non-fiscal receipt ("COMPROVANTE SEM VALOR FISCAL").
+
+// One cart line as the receipt prints it.
+struct CupomItem {
+    QString descricao;
+    Money qtd;
+    Money vl_item;
+};
+
+// What the sales screen shows when the receipt is built: the texts of its amount
+// fields as displayed, the cart, and the shop's footer message.
+struct CupomVenda {
+    QString subTotal;   // edtSubToltal
+    QString desconto;   // EdtDesconto, read as a number
+    QString adicional;  // edtAdicional
+    QString recebido;   // edtRecebido
+    QString condPagto;  // EDT_CondPagto: the "DINHEIRO" line only for "1"
+    QString troco;      // edtTroco
+    QString total;      // EdtTotal
+    QString mensagem;   // empresa.MENSAGEM
+    std::vector<CupomItem> itens;
+};
+
+// The header texts the caller passes.
+struct CupomCabecalho {
+    QString fantasia;
+    QString telefone;
+    QString cnpj;
+    QString endereco;
+    QString numeroVenda;
+    QString cliente;
+    QString cpf;
+    QString formaPagamento;
+    QString observacao;
+};
+
+// The receipt's lines in W columns. Throws std::invalid_argument when the discount
+// text is not a number.
+QStringList MontaCupom(int W, const CupomCabecalho& cabecalho, const CupomVenda& venda, const QDateTime& agora);
+
+// Builds the receipt in the layout of section [Cupom] of the settings file, puts it
+// into the memo (when one is given) and prints it as TipoCupo says: 1 drawn on the
+// default printer's pages, 2 sent as text to it, any other value not printed (a
+// missing TipoCupo repeats the mode of the previous receipt of this run). Printer
+// errors are thrown to the caller. Gives the receipt's lines.
+QStringList ImprimeCupom(int colunasPadrao, const CupomCabecalho& cabecalho, const CupomVenda& venda,
+                         const QString& arquivoConfiguracao, QPlainTextEdit* Memo2 = nullptr);
+
+// Prints lines on the default printer's pages with the layout of [Cupom].
+void ImprimirMemoComCanvas(const QStringList& linhas, const QString& arquivoConfiguracao);
+// Sends lines as text to the default printer, in the font size of [Cupom].
+void ImprimirMemo(const QStringList& linhas, const QString& arquivoConfiguracao);
