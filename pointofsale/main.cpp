@@ -1,10 +1,14 @@
 // Pellion, the point of sale (program PDV).
 #include "ApplicationSetup.h"
+#include "DbConnection.h"
 #include "MessageBoxes.h"
 #include "Passwords.h"
+#include "UDm.h"
 #include "UVendas.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,7 +17,19 @@ int main(int argc, char** argv) {
         showError(QStringLiteral("Falha ao iniciar a biblioteca de senhas."));
         return 1;
     }
-    TFrmVendas vendas;
+
+    std::unique_ptr<TDmDados> dmDados;
+    try {
+        dmDados = std::make_unique<TDmDados>(Db::ConnectionSettings::fromInstallation());
+    } catch (const Db::Error& e) {
+        showDatabaseError(QStringLiteral("Erro ao conectar ao banco de dados!"), e);
+        return 1;
+    }
+
+    // Its creation runs the login and the till check; the program may end there.
+    TFrmVendas vendas(*dmDados);
+    if (vendas.programaEncerrado())
+        return vendas.codigoSaida();
     vendas.showMaximized();
     return app.exec();
 }

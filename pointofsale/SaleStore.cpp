@@ -1,0 +1,117 @@
+#include "SaleStore.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace SaleStore {
+
+namespace {
+
+constexpr int kClaimAttempts = 10;
+
+} // namespace
+
+Db::ResultSet productsByBarcode(Db::Connection& connection, const QString& barcode) {
+    return connection.select(
+        QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
+                       "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto "
+                       "where CODIGO_BARRA_PRO = :cod and ATIVO_PRO = 'S'"),
+        {{QStringLiteral("cod"), barcode}});
+}
+
+qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {
+    for (int attempt = 1;; ++attempt) {
+        const Db::ResultSet last = connection.select(
+            QStringLiteral("select cod_vendas,(cod_vendas + 1) as novoIdVenda from vendas order by COD_VENDAS desc limit 1"));
+        const qint64 highest = last.empty() ? 0 : last.rows[0][u"cod_vendas"].toInt();
+        const qint64 number = highest == 0 ? 1 : highest + 1;
+        try {
+            connection.execute(QStringLiteral("INSERT INTO VENDAS(COD_VENDAS,COD_VENDEDOR,COD_CLIENTE,COD_FPGTO,TOTAL,DATA,"
+                                              "HORA) VALUES(:cod,:cod_vendedor,:cod_cli,:cod_fp,:tot,:dt,:hr)"),
+                               {{QStringLiteral("cod"), number},
+                                {QStringLiteral("cod_vendedor"), 1},
+                                {QStringLiteral("cod_cli"), 0},
+                                {QStringLiteral("cod_fp"), 0},
+                                {QStringLiteral("tot"), Money()},
+                                {QStringLiteral("dt"), today},
+                                {QStringLiteral("hr"), now}});
+            return number;
+        } catch (const Db::Error& e) {
+            if (e.code() != Db::ErrorCode::DuplicateKey || attempt >= kClaimAttempts)
+                throw;
+            // Another station took the number: wait a moment, so that stations that
+            // keep colliding fall out of step, and claim the next one.
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, 4 * attempt + 2)));
+        }
+    }
+}
+
+void cancelSale(Db::Connection& connection, qint64 saleNumber) {
+    connection.execute(QStringLiteral("delete from vendas where COD_VENDAS = :cod"),
+                       {{QStringLiteral("cod"), saleNumber}});
+}
+
+Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money costPrice) {
+    const Money unit = (promotionPrice.isZero() ? retailPrice : promotionPrice) - costPrice;
+    return quantity * unit;
+}
+
+void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
+    Db::Transaction transaction(connection);
+
+    // The guard on COD_FPGTO: only the placeholder (method 0) is finished, never a
+    // sale that is already stored.
+    const Db::ExecResult updated = connection.execute(
+        QStringLiteral("UPDATE VENDAS SET COD_VENDEDOR = :COD_VENDEDOR, TAXACARTAO = :CARTAO, COD_CLIENTE = :COD_CLI, "
+                       "DESCONTO = :DESCO, COD_FPGTO = :COD_FP, TOTAL = :TOT, DATA = :DT, HORA = :HR, OBS = :OBS, "
+                       "DIAS_RECEBER = :DIAS WHERE VENDAS.COD_VENDAS = :cod AND VENDAS.COD_FPGTO = 0"),
+        {{QStringLiteral("COD_VENDEDOR"), sale.seller == 0 ? 1 : sale.seller},
+         {QStringLiteral("CARTAO"), sale.cardFee},
+         {QStringLiteral("COD_CLI"), sale.customer},
+         {QStringLiteral("DESCO"), sale.discount},
+         {QStringLiteral("COD_FP"), sale.paymentCode},
+         {QStringLiteral("TOT"), sale.total},
+         {QStringLiteral("DT"), sale.date},
+         {QStringLiteral("HR"), sale.time},
+         {QStringLiteral("OBS"), QString()},
+         {QStringLiteral("DIAS"), sale.daysToReceive ? Db::Value(*sale.daysToReceive) : Db::Value::null()},
+         {QStringLiteral("cod"), sale.saleNumber}});
+    if (updated.affectedRows != 1)
+        throw Db::Error(QStringLiteral("A venda %1 não está mais aberta neste caixa.").arg(sale.saleNumber));
+
+    for (const SaleCartLine& line : cart.lines()) {
+        const Db::ResultSet product = connection.select(QStringLiteral("select * from produto where cod_pro = :COD"),
+                                                        {{QStringLiteral("COD"), line.cod}});
+        if (product.empty())
+            throw Db::Error(QStringLiteral("Produto %1 não encontrado.").arg(line.cod));
+        const Db::Row& p = product.rows[0];
+        const Money profit = lineProfit(line.qtd, p[u"PRECO_VAREJO"].toMoney(), p[u"PRECO_PROMOCAO"].toMoney(),
+                                        p[u"PRECO_PRAZO"].toMoney());
+
+        // BaixaItemVenda: the stock of a controlled product, then the sale line.
+        const QString code = QString::number(line.cod);
+        const Db::ResultSet stock = connection.select(
+            QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
+                           "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto where COD_PRO = :cod"),
+            {{QStringLiteral("cod"), code}});
+        if (!stock.empty() && stock.rows[0][u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S"))
+            connection.execute(QStringLiteral("UPDATE produto SET QUANT_ESTOQ = QUANT_ESTOQ - :ESTOQUE WHERE (COD_PRO = :COD)"),
+                               {{QStringLiteral("ESTOQUE"), line.qtd}, {QStringLiteral("COD"), code}});
+        connection.execute(QStringLiteral("INSERT INTO ITENS_VENDA(COD_VENDA,COD_PRO,COD_EMP,ORDEM,QUANT_ITEM,VALOR_ITEM, "
+                                          "LUCRO) VALUES(:A, :B, :C, :D, :E, :F, :G)"),
+                           {{QStringLiteral("A"), sale.saleNumber},
+                            {QStringLiteral("B"), code},
+                            {QStringLiteral("C"), 1},
+                            {QStringLiteral("D"), 0},
+                            {QStringLiteral("E"), line.qtd},
+                            {QStringLiteral("F"), line.Total_Item},
+                            {QStringLiteral("G"), profit}});
+    }
+
+    if (sale.availableCredit)
+        connection.execute(QStringLiteral("update cliente set LIMITE_DISPONIVEL = :lmt where COD_CLI = :cod"),
+                           {{QStringLiteral("lmt"), *sale.availableCredit}, {QStringLiteral("cod"), sale.customer}});
+    transaction.commit();
+}
+
+} // namespace SaleStore

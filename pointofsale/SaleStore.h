@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DbConnection.h"
+#include "Money.h"
+#include "SaleCart.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+// What the sales screen stores: the claim of a sale number, the barcode look-up and
+// the finishing of a sale. Plain routines over the connection, so that the screen and
+// the benchmarks run the same statements.
+namespace SaleStore {
+
+// The active products with a barcode (QProd_CodBarra).
+Db::ResultSet productsByBarcode(Db::Connection& connection, const QString& barcode);
+
+// Claims the next sale number by inserting the sale's placeholder row (seller 1,
+// client 0, method 0, total 0). When another station took the number first (the
+// insert fails on the key) the claim is made again with a fresh number, a few
+// times. Any other failure is thrown; no sale ever gets the number 0.
+qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now);
+
+// Removes the placeholder row of a cancelled sale.
+void cancelSale(Db::Connection& connection, qint64 saleNumber);
+
+// The sale as the closing panel leaves it.
+struct SaleClosing {
+    qint64 saleNumber = 0;
+    qint64 seller = 1;                  // the user's seller; 0 is stored as 1
+    Money cardFee;                      // TAXACARTAO
+    qint64 customer = 0;                // COD_CLIENTE
+    Money discount;                     // DESCONTO
+    qint64 paymentCode = 0;             // COD_FPGTO
+    Money total;                        // TOTAL: what the customer pays
+    QDate date;
+    QTime time;
+    std::optional<int> daysToReceive;   // DIAS_RECEBER; none for codes above 4
+    // The customer's available credit becomes this value (limit minus the sale) when set.
+    std::optional<Money> availableCredit;
+};
+
+// The profit of a line: quantity times (the promotion price when there is one, else
+// the retail price, minus the cost price).
+Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money costPrice);
+
+// Finishes a sale in one transaction: the sale row (only while it is still this
+// screen's placeholder), the stock of each controlled product, one sale line per
+// cart line and the customer's credit. Any failure rolls everything back and is
+// thrown (Db::Error), so that finishing again writes nothing twice.
+void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart);
+
+} // namespace SaleStore

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+
+// The point of sale's data module: the one database connection of the program and
+// the datasets the windows share. It is made first and lives for the whole run.
+class TDmDados {
+public:
+    // Connects while it is made, before any window exists; a connection that cannot
+    // be opened is thrown as Db::Error.
+    explicit TDmDados(const Db::ConnectionSettings& settings);
+    TDmDados(const TDmDados&) = delete;
+    TDmDados& operator=(const TDmDados&) = delete;
+
+    // Every query of every window of the point of sale runs on it. Network mode
+    // points it at the shop's server when the login is shown.
+    Db::Connection ConexaoA;
+
+    // The rows of usuario read at login for the typed name; its current row is the
+    // user whose password passed.
+    Db::Query QLogin;
+    // Scratch query: the sales screen sets its text for each insert or update.
+    Db::Query Q_executa;
+    // The shop's company row (the first row), every column but the picture.
+    Db::Query tb_empresa;
+    // The address of network mode (first row of rede). The login reads it through
+    // the network-mode rule, which runs this same statement.
+    Db::Query ZtblRede;
+};
