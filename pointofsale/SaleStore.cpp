@@ -51,6 +51,11 @@ void cancelSale(Db::Connection& connection, qint64 saleNumber) {
                        {{QStringLiteral("cod"), saleNumber}});
 }
 
+Money availableCredit(const Db::Row& cliente) {
+    const Db::Value available = cliente[u"LIMITE_DISPONIVEL"];
+    return available.isNull() ? cliente[u"LIMITE_CLI"].toMoney() : available.toMoney();
+}
+
 Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money costPrice) {
     const Money unit = (promotionPrice.isZero() ? retailPrice : promotionPrice) - costPrice;
     return quantity * unit;
@@ -64,7 +69,7 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
     const Db::ExecResult updated = connection.execute(
         QStringLiteral("UPDATE VENDAS SET COD_VENDEDOR = :COD_VENDEDOR, TAXACARTAO = :CARTAO, COD_CLIENTE = :COD_CLI, "
                        "DESCONTO = :DESCO, COD_FPGTO = :COD_FP, TOTAL = :TOT, DATA = :DT, HORA = :HR, OBS = :OBS, "
-                       "DIAS_RECEBER = :DIAS WHERE VENDAS.COD_VENDAS = :cod AND VENDAS.COD_FPGTO = 0"),
+                       "DIAS_RECEBER = :DIAS, TROCO = :TROCO WHERE VENDAS.COD_VENDAS = :cod AND VENDAS.COD_FPGTO = 0"),
         {{QStringLiteral("COD_VENDEDOR"), sale.seller == 0 ? 1 : sale.seller},
          {QStringLiteral("CARTAO"), sale.cardFee},
          {QStringLiteral("COD_CLI"), sale.customer},
@@ -75,6 +80,7 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
          {QStringLiteral("HR"), sale.time},
          {QStringLiteral("OBS"), QString()},
          {QStringLiteral("DIAS"), sale.daysToReceive ? Db::Value(*sale.daysToReceive) : Db::Value::null()},
+         {QStringLiteral("TROCO"), sale.change},
          {QStringLiteral("cod"), sale.saleNumber}});
     if (updated.affectedRows != 1)
         throw Db::Error(QStringLiteral("A venda %1 não está mais aberta neste caixa.").arg(sale.saleNumber));
@@ -98,19 +104,26 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
             connection.execute(QStringLiteral("UPDATE produto SET QUANT_ESTOQ = QUANT_ESTOQ - :ESTOQUE WHERE (COD_PRO = :COD)"),
                                {{QStringLiteral("ESTOQUE"), line.qtd}, {QStringLiteral("COD"), code}});
         connection.execute(QStringLiteral("INSERT INTO ITENS_VENDA(COD_VENDA,COD_PRO,COD_EMP,ORDEM,QUANT_ITEM,VALOR_ITEM, "
-                                          "LUCRO) VALUES(:A, :B, :C, :D, :E, :F, :G)"),
+                                          "LUCRO, NOME_PRO, CODIGO_BARRA_PRO, PRECO_VAREJO, PRECO_PROMOCAO) "
+                                          "VALUES(:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K)"),
                            {{QStringLiteral("A"), sale.saleNumber},
                             {QStringLiteral("B"), code},
                             {QStringLiteral("C"), 1},
                             {QStringLiteral("D"), 0},
                             {QStringLiteral("E"), line.qtd},
                             {QStringLiteral("F"), line.Total_Item},
-                            {QStringLiteral("G"), profit}});
+                            {QStringLiteral("G"), profit},
+                            {QStringLiteral("H"), p[u"NOME_PRO"]},
+                            {QStringLiteral("I"), p[u"CODIGO_BARRA_PRO"]},
+                            {QStringLiteral("J"), p[u"PRECO_VAREJO"]},
+                            {QStringLiteral("K"), p[u"PRECO_PROMOCAO"]}});
     }
 
-    if (sale.availableCredit)
-        connection.execute(QStringLiteral("update cliente set LIMITE_DISPONIVEL = :lmt where COD_CLI = :cod"),
-                           {{QStringLiteral("lmt"), *sale.availableCredit}, {QStringLiteral("cod"), sale.customer}});
+    // Relative to what is stored, so that the sales of other stations stay counted.
+    if (sale.lowerCredit)
+        connection.execute(QStringLiteral("update cliente set LIMITE_DISPONIVEL = coalesce(LIMITE_DISPONIVEL, LIMITE_CLI, 0) "
+                                          "- :lmt where COD_CLI = :cod"),
+                           {{QStringLiteral("lmt"), sale.total}, {QStringLiteral("cod"), sale.customer}});
     transaction.commit();
 }
 

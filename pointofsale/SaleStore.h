@@ -38,9 +38,15 @@ struct SaleClosing {
     QDate date;
     QTime time;
     std::optional<int> daysToReceive;   // DIAS_RECEBER; none for codes above 4
-    // The customer's available credit becomes this value (limit minus the sale) when set.
-    std::optional<Money> availableCredit;
+    Money change;                       // TROCO: the change given (0 for a dated sale)
+    // The sale is taken from the customer's available credit (the customer's limit
+    // is controlled and the method lowers it).
+    bool lowerCredit = false;
 };
+
+// What the customer may still buy on credit: LIMITE_DISPONIVEL, or LIMITE_CLI while
+// the available credit is empty.
+Money availableCredit(const Db::Row& cliente);
 
 // The profit of a line: quantity times (the promotion price when there is one, else
 // the retail price, minus the cost price).
@@ -48,8 +54,10 @@ Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money 
 
 // Finishes a sale in one transaction: the sale row (only while it is still this
 // screen's placeholder), the stock of each controlled product, one sale line per
-// cart line and the customer's credit. Any failure rolls everything back and is
-// thrown (Db::Error), so that finishing again writes nothing twice.
+// cart line (with the product's name, barcode and prices, for reprints and reports)
+// and the customer's available credit, lowered by the sale's total. Any failure
+// rolls everything back and is thrown (Db::Error), so that finishing again writes
+// nothing twice.
 void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart);
 
 } // namespace SaleStore

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         for (const char* table : {"vendas", "itens_venda", "produto"})
             db.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table)));
-        db.execute(QStringLiteral("update cliente set LIMITE_CLI = 100, LIMITE_DISPONIVEL = 100 where COD_CLI = 1"));
+        db.execute(QStringLiteral("update cliente set LIMITE_CLI = 100, LIMITE_DISPONIVEL = NULL where COD_CLI = 1"));
     }
 
     qint64 product(const QString& barcode, const char* stock, const char* controlled, const char* retail,
@@ -132,7 +132,7 @@ TEST_F(SaleStoreTest, FinishingWritesTheSaleItsLinesStockAndCreditTogether) {
     closing.date = day;
     closing.time = QTime(10, 45);
     closing.daysToReceive = 1;
-    closing.availableCredit = m("100") - m("22");
+    closing.lowerCredit = true;
     SaleStore::FinnalizaVenda(db, closing, cart);
 
     const Db::Row row = sale(number);
@@ -155,15 +155,29 @@ TEST_F(SaleStoreTest, FinishingWritesTheSaleItsLinesStockAndCreditTogether) {
     EXPECT_EQ(lines.rows[0][u"VALOR_ITEM"].toMoney(), m("20"));
     EXPECT_EQ(lines.rows[0][u"LUCRO"].toMoney(), m("5"));
     EXPECT_EQ(lines.rows[1][u"LUCRO"].toMoney(), m("3"));
+    EXPECT_EQ(lines.rows[0][u"NOME_PRO"].toString(), "PRODUTO 111");
+    EXPECT_EQ(lines.rows[0][u"CODIGO_BARRA_PRO"].toString(), "111");
+    EXPECT_EQ(lines.rows[0][u"PRECO_VAREJO"].toMoney(), m("10"));
+    EXPECT_EQ(lines.rows[0][u"PRECO_PROMOCAO"].toMoney(), m("8"));
     EXPECT_EQ(db.select(QStringLiteral("select LIMITE_DISPONIVEL from cliente where COD_CLI = 1"))
                   .rows[0][u"LIMITE_DISPONIVEL"]
                   .toMoney(),
               m("78"));
 
+    // Another credit sale is taken from what is left, not from the full limit.
+    const qint64 second = SaleStore::PegaCodVenda(db, day, time);
+    closing.saleNumber = second;
+    closing.total = m("50");
+    SaleStore::FinnalizaVenda(db, closing, cart);
+    const Db::Row cliente = db.select(QStringLiteral("select * from cliente where COD_CLI = 1")).rows.at(0);
+    EXPECT_EQ(SaleStore::availableCredit(cliente), m("28"));
+    closing.saleNumber = number;
+    closing.total = m("22");
+
     // A second finish of the same sale is refused and writes nothing.
     EXPECT_THROW(SaleStore::FinnalizaVenda(db, closing, cart), Db::Error);
-    EXPECT_EQ(stockOf(controlled), m("7,5"));
-    EXPECT_EQ(saleLines(), 2);
+    EXPECT_EQ(stockOf(controlled), m("5"));
+    EXPECT_EQ(saleLines(), 4);
 }
 
 TEST_F(SaleStoreTest, AFailedFinishLeavesTheSaleOpenAndNothingWritten) {
@@ -188,7 +202,9 @@ TEST_F(SaleStoreTest, AFailedFinishLeavesTheSaleOpenAndNothingWritten) {
     // Once the cart is right, the same sale finishes normally.
     cart.removeAt(1);
     closing.total = m("10");
+    closing.change = m("3,50");
     SaleStore::FinnalizaVenda(db, closing, cart);
+    EXPECT_EQ(sale(number)[u"TROCO"].toMoney(), m("3,5"));
     EXPECT_EQ(stockOf(controlled), m("9"));
     EXPECT_EQ(saleLines(), 1);
     EXPECT_TRUE(sale(number)[u"DIAS_RECEBER"].toInt() == 0);
