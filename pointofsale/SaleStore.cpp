@@ -1,5 +1,6 @@
 #include "SaleStore.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -7,7 +8,8 @@ namespace SaleStore {
 
 namespace {
 
-constexpr int kClaimAttempts = 10;
+// How long a station keeps trying when other stations keep taking the numbers.
+constexpr qint64 kClaimPatienceMs = 5000;
 
 } // namespace
 
@@ -20,6 +22,8 @@ Db::ResultSet productsByBarcode(Db::Connection& connection, const QString& barco
 }
 
 qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {
+    QElapsedTimer patience;
+    patience.start();
     for (int attempt = 1;; ++attempt) {
         const Db::ResultSet last = connection.select(
             QStringLiteral("select cod_vendas,(cod_vendas + 1) as novoIdVenda from vendas order by COD_VENDAS desc limit 1"));
@@ -37,11 +41,13 @@ qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {
                                 {QStringLiteral("hr"), now}});
             return number;
         } catch (const Db::Error& e) {
-            if (e.code() != Db::ErrorCode::DuplicateKey || attempt >= kClaimAttempts)
+            if (e.code() != Db::ErrorCode::DuplicateKey || patience.elapsed() > kClaimPatienceMs)
                 throw;
-            // Another station took the number: wait a moment, so that stations that
-            // keep colliding fall out of step, and claim the next one.
-            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(1, 4 * attempt + 2)));
+            // Another station took the number: claim the next one at once, and after
+            // a second collision wait a moment first, so that stations that keep
+            // colliding fall out of step.
+            if (attempt > 1)
+                QThread::usleep(QRandomGenerator::global()->bounded(100u, 1000u * static_cast<unsigned>(qMin(attempt, 10))));
         }
     }
 }

@@ -24,7 +24,7 @@ cups-client
 "
 
 missing=""
-for p in $PACKAGES; do
+for p in $PACKAGES ${ORVIA_EXTRA_PACKAGES:-}; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi

@@ -1,0 +1,350 @@
+// Benchmarks of the point of sale's hot paths, each beside its floor: the same
+// statements through the bare client library. Needs a MariaDB server of ours on
+// ORVIA_BENCH_PORT (bench.sh starts one); the databases are made and seeded here.
+
+#include "BareClient.h"
+#include "DatabaseSetup.h"
+#include "Passwords.h"
+#include "SaleCart.h"
+#include "SaleStore.h"
+#include "Seed.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <random>
+
+namespace {
+
+unsigned g_port = 0;
+
+Db::ConnectionSettings settingsFor(const QString& db) {
+    Db::ConnectionSettings s;
+    s.port = g_port;
+    s.database = db;
+    return s;
+}
+
+struct Catalogue {
+    QString db;
+    int products;
+};
+
+const std::vector<Catalogue>& catalogues() {
+    static const std::vector<Catalogue> all{{"bench_10k", 10000}, {"bench_100k", 100000}, {"bench_1m", 1000000}};
+    return all;
+}
+
+void prepareDatabases() {
+    Db::ConnectionSettings server = settingsFor(QString());
+    Db::Connection root(server);
+    for (const Catalogue& c : catalogues()) {
+        if (DatabaseSetup::databaseExists(root, c.db)) {
+            Db::Connection db(settingsFor(c.db));
+            if (db.select(QStringLiteral("select count(*) as n from produto")).rows[0][u"n"].toInt() == c.products)
+                continue;
+            DatabaseSetup::dropDatabase(root, c.db);
+        }
+        std::cerr << "Preparando " << c.db.toStdString() << " (" << c.products << " produtos)..." << std::endl;
+        DatabaseSetup::createDatabase(root, c.db);
+        Db::Connection db(settingsFor(c.db));
+        BenchSeed::Sizes sizes;
+        sizes.products = c.products;
+        BenchSeed::seed(db, sizes);
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Median and 99th percentile of the timed iterations, in milliseconds.
+void percentiles(benchmark::State& state, std::vector<double>& samples) {
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))]; };
+    // With several threads each reports its own figures; the table shows their mean.
+    state.counters["p50_ms"] = benchmark::Counter(at(0.50), benchmark::Counter::kAvgThreads);
+    state.counters["p99_ms"] = benchmark::Counter(at(0.99), benchmark::Counter::kAvgThreads);
+}
+
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// --- barcode look-up: one look-up per character typed, then the quantity confirm ---
+
+void ownLookup(benchmark::State& state, Catalogue c) {
+    Db::Connection db(settingsFor(c.db));
+    std::mt19937 rng(42);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const QString barcode = BenchSeed::barcodeOf(static_cast<int>(rng() % c.products) + 1);
+        const auto t0 = Clock::now();
+        for (int i = 1; i <= barcode.size(); ++i)
+            benchmark::DoNotOptimize(SaleStore::productsByBarcode(db, barcode.left(i)));
+        benchmark::DoNotOptimize(SaleStore::productsByBarcode(db, barcode)); // Enter in the quantity
+        samples.push_back(msSince(t0));
+    }
+    percentiles(state, samples);
+}
+
+void floorLookup(benchmark::State& state, Catalogue c) {
+    BareConnection db("127.0.0.1", g_port, c.db.toUtf8().constData());
+    BareStatement lookup(db, "select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
+                             "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto "
+                             "where CODIGO_BARRA_PRO = ? and ATIVO_PRO = 'S'");
+    std::mt19937 rng(42);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const std::string barcode = BenchSeed::barcodeOf(static_cast<int>(rng() % c.products) + 1).toStdString();
+        const auto t0 = Clock::now();
+        for (size_t i = 1; i <= barcode.size(); ++i) {
+            lookup.text(0, barcode.substr(0, i));
+            benchmark::DoNotOptimize(lookup.run());
+        }
+        lookup.text(0, barcode);
+        benchmark::DoNotOptimize(lookup.run());
+        samples.push_back(msSince(t0));
+    }
+    percentiles(state, samples);
+}
+
+// --- finishing a sale ---
+
+const QDate kToday = QDate::currentDate();
+
+void ownFinish(benchmark::State& state, int lines) {
+    const Catalogue& c = catalogues().front();
+    Db::Connection db(settingsFor(c.db));
+    std::mt19937 rng(7);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaleCart cart;
+        for (int i = 0; i < lines; ++i) {
+            const int n = static_cast<int>(rng() % c.products) + 1;
+            cart.add(n, QStringLiteral("PRODUTO"), BenchSeed::barcodeOf(n), Money::fromInt(1), Money::fromInt(5),
+                     Money::fromInt(5));
+        }
+        SaleStore::SaleClosing sale;
+        sale.saleNumber = SaleStore::PegaCodVenda(db, kToday, QTime::currentTime());
+        sale.customer = 2;
+        sale.paymentCode = 2;
+        sale.total = cart.total();
+        sale.date = kToday;
+        sale.time = QTime::currentTime();
+        sale.daysToReceive = 1;
+        sale.lowerCredit = true;
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        SaleStore::FinnalizaVenda(db, sale, cart);
+        samples.push_back(msSince(t0));
+    }
+    percentiles(state, samples);
+}
+
+void floorFinish(benchmark::State& state, int lines) {
+    const Catalogue& c = catalogues().front();
+    BareConnection db("127.0.0.1", g_port, c.db.toUtf8().constData());
+    Db::Connection claims(settingsFor(c.db));
+    BareStatement update(db, "UPDATE VENDAS SET COD_VENDEDOR = ?, TAXACARTAO = ?, COD_CLIENTE = ?, DESCONTO = ?, "
+                             "COD_FPGTO = ?, TOTAL = ?, DATA = ?, HORA = ?, OBS = ?, DIAS_RECEBER = ?, TROCO = ? "
+                             "WHERE VENDAS.COD_VENDAS = ? AND VENDAS.COD_FPGTO = 0");
+    BareStatement product(db, "select * from produto where cod_pro = ?");
+    BareStatement stock(db, "select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
+                            "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto where COD_PRO = ?");
+    BareStatement lower(db, "UPDATE produto SET QUANT_ESTOQ = QUANT_ESTOQ - ? WHERE (COD_PRO = ?)");
+    BareStatement insert(db, "INSERT INTO ITENS_VENDA(COD_VENDA,COD_PRO,COD_EMP,ORDEM,QUANT_ITEM,VALOR_ITEM, LUCRO, "
+                             "NOME_PRO, CODIGO_BARRA_PRO, PRECO_VAREJO, PRECO_PROMOCAO) "
+                             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    BareStatement credit(db, "update cliente set LIMITE_DISPONIVEL = coalesce(LIMITE_DISPONIVEL, LIMITE_CLI, 0) - ? "
+                             "where COD_CLI = ?");
+    std::mt19937 rng(7);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<int> codes;
+        for (int i = 0; i < lines; ++i)
+            codes.push_back(static_cast<int>(rng() % c.products) + 1);
+        const qint64 number = SaleStore::PegaCodVenda(claims, kToday, QTime::currentTime());
+        const std::string today = kToday.toString(Qt::ISODate).toStdString();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        db.query("START TRANSACTION");
+        update.integer(0, 1);
+        update.text(1, "0.0000", MYSQL_TYPE_NEWDECIMAL);
+        update.integer(2, 2);
+        update.text(3, "0.0000", MYSQL_TYPE_NEWDECIMAL);
+        update.integer(4, 2);
+        update.text(5, std::to_string(5 * lines) + ".0000", MYSQL_TYPE_NEWDECIMAL);
+        update.text(6, today);
+        update.text(7, "10:00:00");
+        update.text(8, "");
+        update.integer(9, 1);
+        update.text(10, "0.0000", MYSQL_TYPE_NEWDECIMAL);
+        update.integer(11, number);
+        update.run();
+        for (int code : codes) {
+            product.integer(0, code);
+            product.run();
+            stock.text(0, std::to_string(code));
+            stock.run();
+            if (code % 3 != 0) {
+                lower.text(0, "1.0000", MYSQL_TYPE_NEWDECIMAL);
+                lower.text(1, std::to_string(code));
+                lower.run();
+            }
+            insert.integer(0, number);
+            insert.text(1, std::to_string(code));
+            insert.integer(2, 1);
+            insert.integer(3, 0);
+            insert.text(4, "1.0000", MYSQL_TYPE_NEWDECIMAL);
+            insert.text(5, "5.0000", MYSQL_TYPE_NEWDECIMAL);
+            insert.text(6, "1.0000", MYSQL_TYPE_NEWDECIMAL);
+            insert.text(7, "PRODUTO");
+            insert.text(8, "7890000000001");
+            insert.text(9, "5.0000", MYSQL_TYPE_NEWDECIMAL);
+            insert.text(10, "0.0000", MYSQL_TYPE_NEWDECIMAL);
+            insert.run();
+        }
+        credit.text(0, std::to_string(5 * lines) + ".0000", MYSQL_TYPE_NEWDECIMAL);
+        credit.integer(1, 2);
+        credit.run();
+        if (mysql_commit(db.handle()) != 0)
+            throw std::runtime_error("commit");
+        samples.push_back(msSince(t0));
+    }
+    percentiles(state, samples);
+}
+
+// --- claiming a sale number, by one station or by eight at once ---
+
+void ownClaim(benchmark::State& state) {
+    Db::Connection db(settingsFor(catalogues().front().db));
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(SaleStore::PegaCodVenda(db, kToday, QTime::currentTime()));
+        samples.push_back(msSince(t0));
+    }
+    percentiles(state, samples);
+}
+
+void floorClaim(benchmark::State& state) {
+    BareConnection db("127.0.0.1", g_port, catalogues().front().db.toUtf8().constData());
+    BareStatement highest(db, "select cod_vendas,(cod_vendas + 1) as novoIdVenda from vendas order by COD_VENDAS desc limit 1");
+    BareStatement insert(db, "INSERT INTO VENDAS(COD_VENDAS,COD_VENDEDOR,COD_CLIENTE,COD_FPGTO,TOTAL,DATA,HORA) "
+                             "VALUES(?,?,?,?,?,?,?)");
+    const std::string today = kToday.toString(Qt::ISODate).toStdString();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (;;) {
+            highest.run();
+            insert.integer(0, std::stoll(highest.firstValue().empty() ? "0" : highest.firstValue()) + 1);
+            insert.integer(1, 1);
+            insert.integer(2, 0);
+            insert.integer(3, 0);
+            insert.text(4, "0.0000", MYSQL_TYPE_NEWDECIMAL);
+            insert.text(5, today);
+            insert.text(6, "10:00:00");
+            if (insert.tryRun())
+                break;
+            if (insert.errorCode() != 1062)
+                throw std::runtime_error("claim");
+        }
+        samples.push_back(msSince(t0));
+    }
+    percentiles(state, samples);
+}
+
+// Prints every pair of own code and floor as time and ratio once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration)
+                continue;
+            Row row;
+            row.mean = r.GetAdjustedRealTime();
+            if (auto it = r.counters.find("p50_ms"); it != r.counters.end())
+                row.p50 = it->second.value;
+            if (auto it = r.counters.find("p99_ms"); it != r.counters.end())
+                row.p99 = it->second.value;
+            std::string name = r.benchmark_name();
+            for (const char* noise : {"/real_time", "/threads:"}) // keep the name as registered
+                if (const auto at = name.find(noise); at != std::string::npos)
+                    name.erase(at);
+            rows_[name] = row;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-28s %10s %10s %10s %10s %8s\n", "benchmark", "p50 ms", "p99 ms", "floor p50", "floor p99",
+                    "ratio");
+        for (const auto& [name, row] : rows_) {
+            const auto at = name.find("/own/");
+            if (at == std::string::npos)
+                continue;
+            std::string floorName = name;
+            floorName.replace(at, 5, "/floor/");
+            const auto f = rows_.find(floorName);
+            if (f == rows_.end()) {
+                std::printf("%-28s %10.3f %10.3f\n", name.c_str(), row.p50, row.p99);
+                continue;
+            }
+            std::printf("%-28s %10.3f %10.3f %10.3f %10.3f %8.2f\n", name.c_str(), row.p50, row.p99, f->second.p50,
+                        f->second.p99, f->second.p50 > 0 ? row.p50 / f->second.p50 : 0.0);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        double mean = 0, p50 = 0, p99 = 0;
+    };
+    std::map<std::string, Row> rows_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    g_port = qEnvironmentVariableIntValue("ORVIA_BENCH_PORT");
+    if (g_port == 0) {
+        std::cerr << "ORVIA_BENCH_PORT não definido (use ./bench.sh)" << std::endl;
+        return 2;
+    }
+    prepareDatabases();
+
+    for (const Catalogue& c : catalogues()) {
+        const std::string size = c.db.mid(6).toStdString();
+        benchmark::RegisterBenchmark(("lookup/own/" + size).c_str(), ownLookup, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("lookup/floor/" + size).c_str(), floorLookup, c)->Unit(benchmark::kMillisecond);
+    }
+    for (int lines : {1, 10, 50}) {
+        benchmark::RegisterBenchmark(("finish/own/" + std::to_string(lines)).c_str(), ownFinish, lines)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("finish/floor/" + std::to_string(lines)).c_str(), floorFinish, lines)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int stations : {1, 8}) {
+        const std::string suffix = std::to_string(stations) + "stations";
+        benchmark::RegisterBenchmark(("claim/own/" + suffix).c_str(), ownClaim)
+            ->Unit(benchmark::kMillisecond)->Threads(stations)->UseRealTime();
+        benchmark::RegisterBenchmark(("claim/floor/" + suffix).c_str(), floorClaim)
+            ->Unit(benchmark::kMillisecond)->Threads(stations)->UseRealTime();
+    }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
