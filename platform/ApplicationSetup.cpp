@@ -1,11 +1,42 @@
 #include "ApplicationSetup.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+// For the start-up measurements of the benchmarks: ends the process as soon as the
+// first window has been painted.
+class QuitAfterFirstWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow() && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, [] { ::_exit(0); });
+        }
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
+} // namespace
 
 void setupApplication(const QString& applicationName) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCoreApplication::setApplicationName(applicationName);
     QCoreApplication::setOrganizationName(QStringLiteral("Tavory Orvia"));
+    if (qEnvironmentVariableIsSet("ORVIA_SAIR_APOS_PRIMEIRA_JANELA") && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(new QuitAfterFirstWindow(QCoreApplication::instance()));
 }
