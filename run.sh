@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what is missing, builds, makes the local database when there is none
-# (asking for the first administrator), starts the local database server and then
-# the back office.
+# Installs what is missing, builds, puts the install folder's scripts in place, makes
+# the local database when there is none (asking for the first administrator), starts
+# the local database server through its watching script and then the back office.
 set -eu
 cd "$(dirname "$0")"
 
@@ -9,5 +9,13 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target kordane PDV orvia-db
 
-./build/bin/orvia-db start
+# The install folder (C:\TavoryOrvia of the original) holds the backup, network and
+# database-service scripts; the ones already there are kept.
+INSTALL_DIR="${TAVORY_ROOT:-$HOME}/TavoryOrvia"
+mkdir -p "$INSTALL_DIR"
+for script in backoffice/admin/scripts/*.sh; do
+    [ -e "$INSTALL_DIR/$(basename "$script")" ] || cp "$script" "$INSTALL_DIR/"
+done
+
+./build/bin/orvia-db start --supervisor "$INSTALL_DIR/servico-banco.sh"
 exec ./build/bin/kordane "$@"

@@ -1,7 +1,8 @@
 // orvia-db: makes, starts and stops the local database server of an installation.
 //
-//   orvia-db start  [--dir DIR] [--port N] [--no-database] [--for-tests]
-//                   (--port 0 takes any free port and writes it to DIR/port)
+//   orvia-db start  [--dir DIR] [--port N] [--no-database] [--for-tests] [--supervisor FILE]
+//                   (--port 0 takes any free port and writes it to DIR/port;
+//                   --supervisor starts the server through that watching script)
 //   orvia-db stop   [--dir DIR]
 //   orvia-db status [--dir DIR]
 //
@@ -73,7 +74,7 @@ void askForAdministrator(Db::Connection& db) {
 }
 
 int usage() {
-    complain(QStringLiteral("uso: orvia-db start|stop|status [--dir PASTA] [--port PORTA] [--no-database] [--for-tests]"));
+    complain(QStringLiteral("uso: orvia-db start|stop|status [--dir PASTA] [--port PORTA] [--no-database] [--for-tests] [--supervisor ARQUIVO]"));
     return 2;
 }
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
             options.baseDir = args[++i];
         } else if (a == QLatin1String("--port") && i + 1 < args.size()) {
             options.port = args[++i].toUInt();
+        } else if (a == QLatin1String("--supervisor") && i + 1 < args.size()) {
+            options.supervisor = args[++i];
         } else if (a == QLatin1String("--no-database")) {
             createDb = false;
         } else if (a == QLatin1String("--for-tests")) {

@@ -97,6 +97,21 @@ QStringList LocalDatabaseServer::userArguments() const {
     return {};
 }
 
+bool LocalDatabaseServer::writeOptionFile(QString* error) {
+    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir())) {
+        setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
+        return false;
+    }
+    if (!QFileInfo::exists(optionFile())) {
+        QSaveFile file(optionFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(optionFileText().toUtf8()) < 0 || !file.commit()) {
+            setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(optionFile(), file.errorString()));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LocalDatabaseServer::initialize(QString* error) {
     if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir())) {
         setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
@@ -108,13 +123,8 @@ bool LocalDatabaseServer::initialize(QString* error) {
         setError(error, QStringLiteral("Outra instalação do banco de dados está em andamento."));
         return false;
     }
-    if (!QFileInfo::exists(optionFile())) {
-        QSaveFile file(optionFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(optionFileText().toUtf8()) < 0 || !file.commit()) {
-            setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(optionFile(), file.errorString()));
-            return false;
-        }
-    }
+    if (!writeOptionFile(error))
+        return false;
     if (hasDataDir())
         return true;
 
@@ -141,6 +151,10 @@ LaunchRequest LocalDatabaseServer::startRequest() const {
     LaunchRequest r;
     r.program = findProgram(QStringLiteral("mariadbd"));
     r.arguments = QStringList{QStringLiteral("--defaults-file=%1").arg(optionFile())} + userArguments();
+    if (!options_.supervisor.isEmpty() && !r.program.isEmpty()) {
+        r.arguments = QStringList{options_.supervisor, options_.baseDir, r.program} + r.arguments;
+        r.program = QStringLiteral("/bin/sh");
+    }
     r.workingDirectory = options_.baseDir;
     r.hidden = true;
     return r;

@@ -16,6 +16,10 @@ public:
         unsigned port = 3310;
         QString bindAddress = QStringLiteral("127.0.0.1");
         QStringList extraServerOptions;                    // more [mysqld] lines, "name=value"
+        // A shell script that runs the server and watches it (it is given baseDir,
+        // then the server program and its arguments). Empty: mariadbd is started
+        // directly.
+        QString supervisor;
     };
 
     explicit LocalDatabaseServer(Options options);
@@ -32,11 +36,14 @@ public:
 
     // A data folder has been made (the server's own system tables are there).
     bool hasDataDir() const;
+    // Writes the option file when there is none (making the folders it lives in).
+    bool writeOptionFile(QString* error = nullptr);
     // Writes the option file when there is none, then makes the data folder when there
     // is none (mariadb-install-db), waiting for it. Safe against a second caller.
     bool initialize(QString* error = nullptr);
 
-    // How the server process is started: mariadbd with our option file.
+    // How the server process is started: mariadbd with our option file, through the
+    // supervisor when one is set.
     LaunchRequest startRequest() const;
     // Starts the server without waiting for it to answer.
     bool start(QString* error = nullptr);

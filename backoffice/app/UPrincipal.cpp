@@ -1,7 +1,573 @@
 #include "UPrincipal.h"
 
-TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
+#include "Clock.h"
+#include "EstiloMetropolis.h"
+#include "Guarded.h"
+#include "ImagemAjustada.h"
+#include "IniFile.h"
+#include "LabelClicavel.h"
+#include "LetrasMinusculas.h"
+#include "MessageBoxes.h"
+#include "NumberFormat.h"
+#include "Passwords.h"
+#include "Paths.h"
+#include "ProcessLauncher.h"
+#include "RedeU.h"
+#include "ScriptsInstalacao.h"
+#include "UFrm_Login.h"
+#include "Udm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFrmPrincipal* FrmPrincipal = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Sistema de Gerenciamento de Estoque");
+
+// Products at or below their minimum stock, with every joined row present.
+const QString kAbaixoDoMinimo = QStringLiteral(
+    "select P.COD_PRO, P.CODIGO_BARRA_PRO, P.ESTOQUE_MINIMO, P.QUANT_ESTOQ, P.NOME_PRO, P.PRECO_VAREJO, "
+    "P.PRECO_PROMOCAO, P.DATA_VALIDADE, M.DESCRICAO, S.NOME_SEC, G.DESCRICAO as DESCRICAO_1, "
+    "SG.DESCRICAO as DESCRICAO_2, U.DESCRICAO as DESCRICAO_3 "
+    "from produto P "
+    "inner join marcas M on (M.CODIGO = P.COD_MARC) "
+    "inner join secao S on (S.COD_SEC = P.COD_SEC) "
+    "inner join secao_grupo G on (G.COD_GRUPO = P.COD_GRUP) "
+    "inner join secao_grupo_subgrupo SG on (SG.COD_SUBGRUPO = P.COD_SGRUP) "
+    "inner join unidade_medida U on (U.CODIGO = P.COD_UNI_SAI) "
+    "where P.QUANT_ESTOQ <= P.ESTOQUE_MINIMO "
+    "order by P.NOME_PRO");
+
+// Products by expiry date with their sale unit; the condition comes after "where".
+QString vencimentos(const QString& condicao) {
+    return QStringLiteral("select P.COD_PRO, P.NOME_PRO, P.DATA_VALIDADE, U.DESCRICAO "
+                          "from produto P "
+                          "inner join unidade_medida U on (U.CODIGO = P.COD_UNI_SAI) "
+                          "where %1 "
+                          "order by P.NOME_PRO, P.DATA_VALIDADE")
+        .arg(condicao);
+}
+
+QString produtos(int quantos) {
+    return quantos > 0 ? QStringLiteral("%1 Produtos").arg(quantos) : QStringLiteral("0 Produtos");
+}
+
+// The point of sale: PDV from this program's folder, else by its name from the
+// system's search path (never from the working folder).
+QString programaPdv() {
+    const QString aqui = Paths::programDir() + QStringLiteral("/PDV");
+    const QFileInfo info(aqui);
+    if (!Paths::programDir().isEmpty() && info.isFile() && info.isExecutable())
+        return aqui;
+    return QStringLiteral("PDV");
+}
+
+} // namespace
+
+TFrmPrincipal::TFrmPrincipal(TDmDados& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
     setObjectName(QStringLiteral("FrmPrincipal"));
-    setWindowTitle(QStringLiteral("Kordane"));
+    setWindowTitle(kCaption);
     resize(1024, 700);
+    FrmPrincipal = this;
+
+    auto* central = new QWidget(this);
+    auto* coluna = new QVBoxLayout(central);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    setCentralWidget(central);
+
+    MontaMenu();
+    MontaBarraDeBotoes();
+    coluna->addWidget(Panel1);
+
+    Pprincipal = new QWidget(central);
+    Pprincipal->setObjectName(QStringLiteral("Pprincipal"));
+    auto* grade = new QGridLayout(Pprincipal);
+    grade->setContentsMargins(12, 12, 12, 12);
+    Image2 = new ImagemAjustada(Pprincipal);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    grade->addWidget(Image2, 0, 0);
+    MontaMonitor();
+    grade->addWidget(GroupBox1, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    coluna->addWidget(Pprincipal, 1);
+
+    MontaPainelSuporte();
+    MontaBarraDeStatus();
+}
+
+TFrmPrincipal::~TFrmPrincipal() {
+    if (FrmPrincipal == this)
+        FrmPrincipal = nullptr;
+}
+
+void TFrmPrincipal::MontaMenu() {
+    Menu = menuBar();
+    Menu->setObjectName(QStringLiteral("Menu"));
+    // An entry whose window is not part of the program yet stays disabled.
+    auto item = [this](QMenu* menu, const QString& caption, void (TFrmPrincipal::*handler)() = nullptr,
+                       const QKeySequence& key = QKeySequence()) {
+        QAction* a = menu->addAction(caption);
+        a->setShortcut(key);
+        if (handler)
+            connect(a, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        else
+            a->setEnabled(false);
+        return a;
+    };
+
+    QMenu* cadastros = Menu->addMenu(QStringLiteral("&Cadastros"));
+    item(cadastros, QStringLiteral("&Empresa"));
+    QMenu* produto = cadastros->addMenu(QStringLiteral("&Produto"));
+    item(produto, QStringLiteral("&Produto"), nullptr, QKeySequence(Qt::Key_F4));
+    item(produto, QStringLiteral("&Seção/Grupo/SubGrupo"));
+    item(produto, QStringLiteral("&Unidade de Medida"));
+    item(produto, QStringLiteral("Marcas"));
+    produto->addSeparator()->setVisible(false);
+    item(produto, QStringLiteral("&Promoção"))->setVisible(false);
+    QMenu* cliente = cadastros->addMenu(QStringLiteral("Cliente"));
+    item(cliente, QStringLiteral("C&lassificação"));
+    item(cliente, QStringLiteral("&Cliente"), nullptr, QKeySequence(Qt::Key_F2));
+    item(cadastros, QStringLiteral("&Fornecedor"), nullptr, QKeySequence(Qt::Key_F3));
+    item(cadastros, QStringLiteral("&Vendedor"));
+    item(cadastros, QStringLiteral("Despesas"));
+    item(cadastros, QStringLiteral("Sangrias"));
+    item(cadastros, QStringLiteral("&Formas de Pagamentos"));
+    item(cadastros, QStringLiteral("&Administradoras Cartão"))->setVisible(false);
+    item(cadastros, QStringLiteral("Usuários"));
+    item(cadastros, QStringLiteral("&Sair"), &TFrmPrincipal::Sair1Click);
+
+    QMenu* estoque = Menu->addMenu(QStringLiteral("&Controle de Estoque"));
+    item(estoque, QStringLiteral("&Entradas no Estoque"), nullptr, QKeySequence(Qt::Key_F5));
+    item(estoque, QStringLiteral("&Outras Saídas"), nullptr, QKeySequence(Qt::Key_F6));
+    item(estoque, QStringLiteral("Controle de Crediário"));
+    item(estoque, QStringLiteral("Histórico de vendas"));
+    item(estoque, QStringLiteral("Histórico Fechamentos"));
+    item(estoque, QStringLiteral("Fechar Caixa"));
+    item(estoque, QStringLiteral("Conectar via rede"), &TFrmPrincipal::ConectarviaRede1Click);
+
+    QMenu* relatorios = Menu->addMenu(QStringLiteral("&Relatórios"));
+    QMenu* cadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
+    item(cadastro, QStringLiteral("C&liente"));
+    item(cadastro, QStringLiteral("&Fornecedor"));
+    item(cadastro, QStringLiteral("Vendedor"));
+    item(cadastro, QStringLiteral("&Produto"));
+    item(cadastro, QStringLiteral("Classificação &de Cliente"));
+    item(cadastro, QStringLiteral("&Seção/Grupo/SubGrupo"));
+    item(cadastro, QStringLiteral("Marcas"));
+    QMenu* movimento = relatorios->addMenu(QStringLiteral("&Movimento"));
+    item(movimento, QStringLiteral("&Entradas"));
+    item(movimento, QStringLiteral("&Vendas"));
+    item(movimento, QStringLiteral("&Outras Saídas"));
+    QMenu* estoqueRel = movimento->addMenu(QStringLiteral("&Estoque"));
+    item(estoqueRel, QStringLiteral("&Inventário de Estoque"));
+    item(estoqueRel, QStringLiteral("&Abaixo do Mínimo"));
+    item(movimento, QStringLiteral("Comissão Vendedor"));
+    item(relatorios, QStringLiteral("&Etiquetas"));
+    item(relatorios, QStringLiteral("Sangrias"));
+    item(relatorios, QStringLiteral("Lucros"));
+
+    QMenu* ajuda = Menu->addMenu(QStringLiteral("&Ajuda"));
+    item(ajuda, QStringLiteral("Backup de dados"));
+    item(ajuda, QStringLiteral("Atualizar"));
+    item(ajuda, QStringLiteral("Suporte"), &TFrmPrincipal::Suporte1Click);
+}
+
+void TFrmPrincipal::MontaBarraDeBotoes() {
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    QPalette branco = Panel1->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    Panel1->setPalette(branco);
+    auto* linha = new QHBoxLayout(Panel1);
+    linha->setContentsMargins(6, 4, 6, 4);
+
+    auto botao = [this, linha](const char* nome, const QString& caption, QStyle::StandardPixmap figura,
+                               void (TFrmPrincipal::*handler)() = nullptr) {
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setText(caption);
+        b->setIcon(style()->standardIcon(figura));
+        b->setIconSize(QSize(40, 40));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(120);
+        if (handler)
+            connect(b, &QToolButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        else
+            b->setEnabled(false);
+        linha->addWidget(b);
+        return b;
+    };
+    btn4 = botao("btn4", QStringLiteral("Produtos - [F4]"), QStyle::SP_FileDialogDetailedView);
+    btn1 = botao("btn1", QStringLiteral("Fornecedor - [F3]"), QStyle::SP_DirHomeIcon);
+    SpeedButton1 = botao("SpeedButton1", QStringLiteral("Clientes - [F2]"), QStyle::SP_FileDialogContentsView);
+    SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown);
+    btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp);
+    SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView);
+    btn5 = botao("btn5", QStringLiteral("Sair - [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPrincipal::btn5Click);
+    btn3 = botao("btn3", QStringLiteral("Ponto de Vendas- [F9]"), QStyle::SP_ComputerIcon, &TFrmPrincipal::btn3Click);
+    btn3->setVisible(false);
+    linha->addStretch(1);
+}
+
+void TFrmPrincipal::MontaMonitor() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Monitor de Estoque"), Pprincipal);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* grade = new QGridLayout(GroupBox1);
+    grade->setHorizontalSpacing(16);
+    auto contador = [this, grade](int linha, QLabel*& titulo, LabelClicavel*& valor, const char* nomeTitulo,
+                                  const char* nomeValor, const QString& caption, const QString& estilo,
+                                  void (TFrmPrincipal::*handler)()) {
+        titulo = new QLabel(caption, GroupBox1);
+        titulo->setObjectName(QString::fromLatin1(nomeTitulo));
+        QFont negrito = titulo->font();
+        negrito.setBold(true);
+        titulo->setFont(negrito);
+        valor = new LabelClicavel(GroupBox1);
+        valor->setObjectName(QString::fromLatin1(nomeValor));
+        valor->setText(produtos(0));
+        valor->setFont(negrito);
+        valor->setStyleSheet(estilo);
+        valor->setMinimumWidth(110);
+        connect(valor, &LabelClicavel::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        grade->addWidget(titulo, linha, 0);
+        grade->addWidget(valor, linha, 1);
+    };
+    contador(0, Label1, Label2, "Label1", "Label2", QStringLiteral("Produtos abaixo do mínimo"),
+             QStringLiteral("QLabel { color: maroon; background-color: white; padding: 1px 4px; }"),
+             &TFrmPrincipal::Label2Click);
+    contador(1, Label3, Label4, "Label3", "Label4", QStringLiteral("Produtos prox. do Vencimento"),
+             QStringLiteral("QLabel { color: green; background-color: white; padding: 1px 4px; }"),
+             &TFrmPrincipal::Label4Click);
+    contador(2, Label5, Label6, "Label5", "Label6", QStringLiteral("Produtos Vencidos"),
+             QStringLiteral("QLabel { color: white; padding: 1px 4px; }"), &TFrmPrincipal::Label6Click);
+}
+
+void TFrmPrincipal::MontaBarraDeStatus() {
+    SB = statusBar();
+    SB->setObjectName(QStringLiteral("SB"));
+    SB->setSizeGripEnabled(false);
+    const int larguras[6] = {200, 500, 200, 410, 70, 50};
+    for (int i = 0; i < 6; ++i) {
+        SBPanels[i] = new QLabel(SB);
+        SBPanels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
+        SBPanels[i]->setFixedWidth(larguras[i]);
+        SB->addWidget(SBPanels[i]);
+    }
+}
+
+void TFrmPrincipal::MontaPainelSuporte() {
+    Panel5 = new QFrame(Pprincipal);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFrameShape(QFrame::Box);
+    Panel5->setAutoFillBackground(true);
+    Panel5->setStyleSheet(QStringLiteral("QFrame#Panel5 { background-color: #174a86; border: 1px solid white; }"));
+    auto* grade = new QGridLayout(Panel5);
+    auto* titulo = new QLabel(QStringLiteral("ABRIR SUPORTE"), Panel5);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    auto* fecharX = new LabelClicavel(Panel5);
+    fecharX->setObjectName(QStringLiteral("LabelX"));
+    fecharX->setText(QStringLiteral("X"));
+    fecharX->setToolTip(QStringLiteral("FECHAR ESTA TELA"));
+    Edit16 = new QLineEdit(Panel5);
+    Edit16->setObjectName(QStringLiteral("Edit16"));
+    Edit16->setEchoMode(QLineEdit::Password);
+    Edit16->setValidator(new LetrasMinusculas(Edit16));
+    Edit16->setStyleSheet(QStringLiteral("QLineEdit { color: red; font-weight: bold; }"));
+    auto* fechar = new LabelClicavel(Panel5);
+    fechar->setObjectName(QStringLiteral("LabelFechar"));
+    fechar->setText(QStringLiteral("FECHAR"));
+    grade->addWidget(titulo, 0, 0);
+    grade->addWidget(fecharX, 0, 1, Qt::AlignRight);
+    grade->addWidget(Edit16, 1, 0, 1, 2);
+    grade->addWidget(fechar, 2, 1, Qt::AlignRight);
+    connect(fecharX, &LabelClicavel::clicked, Panel5, &QWidget::hide);
+    connect(fechar, &LabelClicavel::clicked, Panel5, &QWidget::hide);
+    connect(Edit16, &QLineEdit::textChanged, this,
+            [this](const QString& text) { guarded([&] { Edit16Change(text); }); });
+    Panel5->resize(260, 110);
+    Panel5->move(500, 40);
+    Panel5->hide();
+}
+
+bool TFrmPrincipal::FormCreate() {
+    QString erro;
+    if (!VerificaServico(&erro))
+        showError(erro);
+    AbaixodoEstoque();
+    Vencendo();
+    Vencidos();
+    if (!ExecutaLogin())
+        return false;
+    guarded([&] {
+        dm_.tb_empresa.open();
+        dm_.tb_usuarios.open();
+        {
+            const QString usuario = QString::number(SpCod_Usuario);
+            dm_.tb_usuarios.setFilter([usuario](const Db::Row& r) { return r[u"COD_USU"].toString() == usuario; });
+        }
+        PreencheBarraDeStatus();
+    });
+    AplicaEstiloMetropolisUIBlue();
+    return true;
+}
+
+bool TFrmPrincipal::ExecutaLogin() {
+    TFrm_Login login(dm_, *this);
+    return login.exec() == QDialog::Accepted;
+}
+
+void TFrmPrincipal::PreencheBarraDeStatus() {
+    dm_.tb_usuarios.first();
+    dm_.tb_empresa.first();
+    SBPanels[0]->setText(QStringLiteral("  Usuário: ") + dm_.tb_usuarios.field(u"NOME_USU").toString());
+    SBPanels[1]->setText(QStringLiteral("Empresa:  ") + dm_.tb_empresa.field(u"FANTASIA_EMP").toString());
+    SBPanels[2]->setText(QStringLiteral("Data:  ") + formatDateBr(today()));
+}
+
+void TFrmPrincipal::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (primeiraExibicao_) {
+        primeiraExibicao_ = false;
+        FormShow();
+    }
+}
+
+void TFrmPrincipal::FormShow() {
+    const QPixmap logo(Paths::logoFile());
+    if (!logo.isNull())
+        Image2->setPixmap(logo);
+    Vencidos();
+}
+
+void TFrmPrincipal::AbaixodoEstoque() {
+    try {
+        dm_.Q_Produtos.close();
+        dm_.Q_Produtos.setSql(kAbaixoDoMinimo);
+        dm_.Q_Produtos.open();
+        Label2->setText(produtos(dm_.Q_Produtos.recordCount()));
+    } catch (const Db::Error& e) {
+        showError(e.text());
+    }
+}
+
+void TFrmPrincipal::ContaVencimentos(LabelClicavel* label, const QString& condicao, bool vermelhoQuandoHa) {
+    try {
+        Db::Query& q = dm_.Q_RelVencidos;
+        q.close();
+        q.setSql(vencimentos(condicao));
+        const QDate hoje = today();
+        if (vermelhoQuandoHa) {
+            q.params().set(QStringLiteral("hj"), hoje);
+        } else {
+            q.params().set(QStringLiteral("DATA1"), hoje);
+            q.params().set(QStringLiteral("DATA2"), hoje.addDays(10));
+        }
+        q.open();
+        label->setText(produtos(q.recordCount()));
+        if (vermelhoQuandoHa && q.recordCount() > 0) {
+            label->setAutoFillBackground(true);
+            label->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: red; padding: 1px 4px; }"));
+        }
+    } catch (const Db::Error& e) {
+        showError(e.text());
+    }
+}
+
+void TFrmPrincipal::Vencendo() {
+    ContaVencimentos(Label4, QStringLiteral("P.DATA_VALIDADE between :DATA1 and :DATA2"), false);
+}
+
+void TFrmPrincipal::Vencidos() { ContaVencimentos(Label6, QStringLiteral("P.DATA_VALIDADE < :hj"), true); }
+
+void TFrmPrincipal::Label2Click() {
+    AbaixodoEstoque();
+    if (dm_.Q_Produtos.recordCount() == 0)
+        messageBoxes().show(MessageBoxes::Icon::Warning, QStringLiteral("Informação"),
+                            QStringLiteral("Não existem produtos abaixo do mínimo!"));
+    // With products found, the stock query window opens here; it comes with its window.
+}
+
+void TFrmPrincipal::Label4Click() {
+    Vencendo();
+    if (dm_.Q_RelVencidos.recordCount() == 0)
+        messageBoxes().show(MessageBoxes::Icon::Warning, QStringLiteral("Informação"),
+                            QStringLiteral("Não existem produtos vencendo ainda!"));
+    // With products found, the expiry report opens here; it comes with its window.
+}
+
+void TFrmPrincipal::Label6Click() {
+    Vencidos();
+    // With products found, the expiry report opens here; it comes with its window.
+}
+
+int TFrmPrincipal::ServiceGetStatus(const QString& machine, const QString& service) {
+    return ::ServiceGetStatus(machine, service);
+}
+
+bool TFrmPrincipal::ServiceRunning(const QString& machine, const QString& service) {
+    return ::ServiceRunning(machine, service);
+}
+
+void TFrmPrincipal::btn3Click() {
+    if (messageBoxes().ask(MessageBoxes::Icon::Question, QStringLiteral("PDV"),
+                           QStringLiteral("Deseja abrir a tela de vendas"), MessageBoxes::Buttons::YesNo,
+                           MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
+        return;
+    LaunchRequest pdv;
+    pdv.program = programaPdv();
+    pdv.hidden = false;
+    processLauncher().startDetached(pdv); // a missing program shows nothing
+}
+
+bool TFrmPrincipal::ConfirmaSaida() {
+    return messageBoxes().ask(MessageBoxes::Icon::Question, QStringLiteral("Fechar"),
+                              QStringLiteral("Deseja fechar o sistema pdv?"), MessageBoxes::Buttons::YesNo,
+                              MessageBoxes::Answer::No) == MessageBoxes::Answer::Yes;
+}
+
+// The first confirmed exit of each day of the month runs the backup script, hidden
+// and not awaited. Every failure here is silent.
+void TFrmPrincipal::BackupDiario() {
+    const IniFile ini(Paths::configIni());
+    const QString secao = QStringLiteral("backup");
+    const int hoje = today().day();
+    if (ini.readInteger(secao, QStringLiteral("Dia"), 0) == hoje)
+        return;
+    if (!ini.writeInteger(secao, QStringLiteral("Dia"), hoje))
+        return;
+    LaunchRequest backup;
+    backup.program = QStringLiteral("/bin/sh");
+    backup.arguments = {ScriptsInstalacao::caminho(ScriptsInstalacao::FazerBackup)};
+    backup.workingDirectory = Paths::installDir();
+    backup.hidden = true;
+    processLauncher().startDetached(backup);
+}
+
+// Ends the program: the window closes without asking again and the event loop stops.
+void TFrmPrincipal::Encerra() {
+    encerrando_ = true;
+    encerrado_ = true;
+    close();
+    PararLaco();
+}
+
+// Stops the running event loop. With none running there is nothing to stop, and
+// asking anyway would make every later loop (a modal window's) end at once.
+void TFrmPrincipal::PararLaco() {
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+void TFrmPrincipal::btn5Click() {
+    if (!ConfirmaSaida())
+        return;
+    BackupDiario();
+    Encerra();
+}
+
+void TFrmPrincipal::Sair1Click() { Encerra(); }
+
+void TFrmPrincipal::closeEvent(QCloseEvent* event) {
+    if (encerrando_) {
+        event->accept();
+        return;
+    }
+    bool sai = false;
+    guarded([&] {
+        sai = ConfirmaSaida();
+        if (sai)
+            BackupDiario();
+    });
+    if (!sai) {
+        event->ignore();
+        return;
+    }
+    encerrando_ = true;
+    encerrado_ = true;
+    event->accept();
+    PararLaco();
+}
+
+void TFrmPrincipal::keyPressEvent(QKeyEvent* event) {
+    // The window's keys act while no input of the window holds the focus.
+    if (qobject_cast<QLineEdit*>(focusWidget())) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F9:
+        guarded([&] { btn3Click(); });
+        break;
+    case Qt::Key_Escape:
+        guarded([&] {
+            if (ConfirmaSaida())
+                Encerra();
+        });
+        break;
+    case Qt::Key_F7: // the settings window comes with its own window
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TFrmPrincipal::ConectarviaRede1Click() {
+    TfrmConfigRede rede(dm_, this);
+    rede.exec();
+}
+
+// The support access code is a setting of the installation ([suporte] CodigoAcesso
+// of instalacao.ini, the code itself or its password hash); without it the support
+// console cannot be opened.
+void TFrmPrincipal::Suporte1Click() {
+    const IniFile instalacao(Paths::installationSettingsFile());
+    if (instalacao.readString(QStringLiteral("suporte"), QStringLiteral("CodigoAcesso")).trimmed().isEmpty()) {
+        showWarning(QStringLiteral("O código de acesso do suporte não está configurado nesta instalação."),
+                    QStringLiteral("Suporte"));
+        return;
+    }
+    Panel5->move(500, Panel5->y());
+    Edit16->clear();
+    Panel5->show();
+    Panel5->raise();
+    Edit16->setFocus();
+}
+
+void TFrmPrincipal::Edit16Change(const QString& text) {
+    if (text.isEmpty())
+        return;
+    const QString codigo = IniFile(Paths::installationSettingsFile())
+                               .readString(QStringLiteral("suporte"), QStringLiteral("CodigoAcesso"))
+                               .trimmed();
+    if (codigo.isEmpty() || !Passwords::matches(text, codigo))
+        return;
+    AbreSuporte();
+    Panel5->hide();
+}
+
+void TFrmPrincipal::AbreSuporte() {
+    // The support console opens here, modally; it comes with its own window.
 }

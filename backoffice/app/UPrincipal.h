@@ -1,10 +1,113 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 
-// The back office's main window.
+class ImagemAjustada;
+class LabelClicavel;
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+class TDmDados;
+
+// The back office's main window: menu, toolbar, function keys, the stock monitor,
+// the status bar, the start of the point of sale, the exit with the daily backup and
+// the hidden support panel. Every other window of the back office opens from here.
 class TFrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFrmPrincipal(QWidget* parent = nullptr);
+    explicit TFrmPrincipal(TDmDados& dm, QWidget* parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    // The window's creation: the service check again, the three counters, the login,
+    // then the status bar and the style. False when the login was closed without a
+    // logged-in user: the program ends and the window is never shown.
+    bool FormCreate();
+
+    // COD_USU of the logged-in user, set once by the login.
+    int SpCod_Usuario = 0;
+
+    // The stock monitor's counters.
+    void AbaixodoEstoque();
+    void Vencendo();
+    void Vencidos();
+
+    static int ServiceGetStatus(const QString& machine, const QString& service);
+    static bool ServiceRunning(const QString& machine, const QString& service);
+
+    // Handlers used by the menu, the toolbar and the keys.
+    void btn3Click();      // start of the point of sale (F9)
+    void btn5Click();      // "Sair - [ESC]": exit with the daily backup
+    void Sair1Click();     // menu "&Sair": exit at once
+    void Suporte1Click();  // menu "Suporte": the support panel
+    void ConectarviaRede1Click();
+    void Label2Click();
+    void Label4Click();
+    void Label6Click();
+
+    // The program has been told to end (the event loop is asked to stop).
+    bool encerrado() const { return encerrado_; }
+
+    QMenuBar* Menu = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* Pprincipal = nullptr;
+    ImagemAjustada* Image2 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    LabelClicavel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    LabelClicavel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    LabelClicavel* Label6 = nullptr;
+    QStatusBar* SB = nullptr;
+    QLabel* SBPanels[6] = {};
+    QFrame* Panel5 = nullptr;
+    QLineEdit* Edit16 = nullptr;
+
+    QToolButton* btn4 = nullptr;
+    QToolButton* btn1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* btn2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* btn5 = nullptr;
+    QToolButton* btn3 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // Opens the support console once the access code has been typed.
+    virtual void AbreSuporte();
+
+private:
+    void MontaMenu();
+    void MontaBarraDeBotoes();
+    void MontaMonitor();
+    void MontaBarraDeStatus();
+    void MontaPainelSuporte();
+    void FormShow();
+    void Edit16Change(const QString& text);
+    bool ExecutaLogin();
+    void PreencheBarraDeStatus();
+    bool ConfirmaSaida();
+    void BackupDiario();
+    void Encerra();
+    void PararLaco();
+    void ContaVencimentos(LabelClicavel* label, const QString& condicao, bool vermelhoQuandoHa);
+
+    TDmDados& dm_;
+    bool primeiraExibicao_ = true;
+    bool encerrando_ = false;
+    bool encerrado_ = false;
 };
+
+// The one main window, while it exists.
+extern TFrmPrincipal* FrmPrincipal;

@@ -3,8 +3,10 @@
 #include "MessageBoxes.h"
 #include "Passwords.h"
 #include "UPrincipal.h"
+#include "Udm.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,7 +15,14 @@ int main(int argc, char** argv) {
         showError(QStringLiteral("Falha ao iniciar a biblioteca de senhas."));
         return 1;
     }
-    TFrmPrincipal principal;
-    principal.show();
+    TDmDados dados;
+    dados.DataModuleCreate();
+    TFrmPrincipal principal(dados);
+    // Without a logged-in user the program ends here, before its event loop.
+    if (!principal.FormCreate())
+        return 0;
+    if (QScreen* tela = principal.screen())
+        principal.setGeometry(tela->availableGeometry());
+    principal.showMaximized();
     return app.exec();
 }

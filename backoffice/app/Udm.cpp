@@ -1,0 +1,88 @@
+#include "Udm.h"
+
+#include "IniFile.h"
+#include "MessageBoxes.h"
+#include "Paths.h"
+#include "ScriptsInstalacao.h"
+#include "ServicoBanco.h"
+
+#include <QSysInfo>
+
+TDmDados* DmDados = nullptr;
+
+namespace {
+
+const QString kQProdutos = QStringLiteral(
+    "select P.COD_PRO, P.CODIGO_BARRA_PRO, P.ESTOQUE_MINIMO, P.QUANT_ESTOQ, P.NOME_PRO, P.PRECO_VAREJO, "
+    "P.PRECO_PROMOCAO, P.DATA_VALIDADE, M.DESCRICAO, S.NOME_SEC, G.DESCRICAO as DESCRICAO_1, "
+    "SG.DESCRICAO as DESCRICAO_2, U.DESCRICAO as DESCRICAO_3 "
+    "from produto P "
+    "inner join marcas M on (M.CODIGO = P.COD_MARC) "
+    "inner join secao S on (S.COD_SEC = P.COD_SEC) "
+    "inner join secao_grupo G on (G.COD_GRUPO = P.COD_GRUP and G.COD_SEC = P.COD_SEC) "
+    "inner join secao_grupo_subgrupo SG on (SG.COD_SUBGRUPO = P.COD_SGRUP and SG.COD_SEC = P.COD_SEC "
+    "and SG.COD_GRUPO = P.COD_GRUP) "
+    "inner join unidade_medida U on (U.CODIGO = P.COD_UNI_SAI)");
+
+} // namespace
+
+TDmDados::TDmDados(QObject* parent)
+    : QObject(parent), conexaoA(Db::ConnectionSettings::fromInstallation()),
+      tb_empresa(conexaoA, QStringLiteral("select * from empresa order by COD_EMP")),
+      tb_usuarios(conexaoA, QStringLiteral("select COD_USU, NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA "
+                                           "from usuario order by COD_USU")),
+      ztblRede(conexaoA, QStringLiteral("select id, IP from rede order by id")), Q_Produtos(conexaoA, kQProdutos),
+      Q_RelVencidos(conexaoA) {
+    setObjectName(QStringLiteral("DmDados"));
+    DmDados = this;
+}
+
+TDmDados::~TDmDados() {
+    if (DmDados == this)
+        DmDados = nullptr;
+}
+
+void TDmDados::DataModuleCreate() {
+    ScriptsInstalacao::instalaFaltantes();
+    QString erro;
+    if (!VerificaServico(&erro)) {
+        showError(erro);
+        return; // the first statement of a window connects
+    }
+    try {
+        conexaoA.open();
+    } catch (const Db::Error& e) {
+        showError(e.text());
+    }
+}
+
+int ServiceGetStatus(const QString& machine, const QString& service) {
+    const QString m = machine.trimmed();
+    const bool estaMaquina = m.isEmpty() || m == QLatin1String(".") ||
+                             m.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+    if (!estaMaquina || service.compare(ServicoBanco::Nome, Qt::CaseInsensitive) != 0)
+        return ServicoBanco::Desconhecido;
+    try {
+        return ServicoBanco::daInstalacao().estado();
+    } catch (...) {
+        return ServicoBanco::Desconhecido;
+    }
+}
+
+bool ServiceRunning(const QString& machine, const QString& service) {
+    return ServiceGetStatus(machine, service) == ServicoBanco::EmExecucao;
+}
+
+bool VerificaServico(QString* erro) {
+    ServicoBanco servico = ServicoBanco::daInstalacao();
+    if (!ServiceRunning(QString(), ServicoBanco::Nome)) {
+        servico.instalaEInicia(); // silent; the server comes up in the background
+        return true;
+    }
+    const IniFile ini(Paths::configIni());
+    const QString secao = QStringLiteral("configuracao");
+    if (ini.readInteger(secao, QStringLiteral("DetServico"), 0) == 1)
+        return true;
+    servico.configuraRecuperacao(); // silent, like the original's command
+    return ini.writeInteger(secao, QStringLiteral("DetServico"), 1, erro);
+}

@@ -1,0 +1,327 @@
+#include "BackofficeTestSupport.h"
+#include "Clock.h"
+#include "LabelClicavel.h"
+#include "LocalDatabaseServer.h"
+#include "Passwords.h"
+#include "RecordingLauncher.h"
+#include "ScriptedMessageBoxes.h"
+#include "ScriptsInstalacao.h"
+#include "UPrincipal.h"
+#include "Udm.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = MessageBoxes::Answer;
+
+const QDate kHoje(2024, 3, 15);
+
+class PrincipalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setClock(&relogio);
+        db.execute(QStringLiteral("delete from produto"));
+        db.execute(QStringLiteral("delete from secao_grupo"));
+        db.execute(QStringLiteral("delete from secao_grupo_subgrupo"));
+        db.execute(QStringLiteral("insert into secao_grupo (COD_SEC, COD_GRUPO, DESCRICAO) values (1, 1, 'GRUPO')"));
+        db.execute(QStringLiteral("insert into secao_grupo_subgrupo (COD_SEC, COD_GRUPO, COD_SUBGRUPO, DESCRICAO) "
+                                  "values (1, 1, 1, 'SUBGRUPO')"));
+    }
+    void TearDown() override {
+        setClock(nullptr);
+        db.execute(QStringLiteral("delete from produto"));
+    }
+
+    void produto(const QString& nome, const Db::Value& estoque, const Db::Value& minimo, const Db::Value& validade,
+                 int grupo = 1) {
+        db.execute(QStringLiteral(
+                       "insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, COD_SEC, "
+                       "COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, QUANT_ESTOQ, ESTOQUE_MINIMO, DATA_VALIDADE, "
+                       "CONTROLA_ESTOQUE_PRO, ATIVO_PRO) values ('1', 'PRODUTO', :NOME, :NOME, 1, 1, :GRUPO, 1, 1, 1, "
+                       ":ESTOQUE, :MINIMO, :VALIDADE, 'S', 'S')"),
+                   {{QStringLiteral("NOME"), nome},
+                    {QStringLiteral("GRUPO"), grupo},
+                    {QStringLiteral("ESTOQUE"), estoque},
+                    {QStringLiteral("MINIMO"), minimo},
+                    {QStringLiteral("VALIDADE"), validade}});
+    }
+
+    FixedClock relogio{QDateTime(kHoje, QTime(14, 0))};
+    RaizDeTeste raiz;
+    Db::Connection db{TestDatabase::settings()};
+};
+
+TEST_F(PrincipalTest, CountersOfTheStockMonitor) {
+    const Db::Value semData;
+    produto(QStringLiteral("ABAIXO"), 1, 5, semData);
+    produto(QStringLiteral("NO MINIMO"), 5, 5, semData);
+    produto(QStringLiteral("SEM MINIMO"), 0, Db::Value(), semData);
+    produto(QStringLiteral("SEM GRUPO"), 0, 5, semData, 99); // a joined row is missing
+    produto(QStringLiteral("VENCE HOJE"), 10, 1, kHoje);
+    produto(QStringLiteral("VENCE EM 10"), 10, 1, kHoje.addDays(10));
+    produto(QStringLiteral("VENCE EM 11"), 10, 1, kHoje.addDays(11));
+    produto(QStringLiteral("VENCEU ONTEM"), 10, 1, kHoje.addDays(-1));
+    produto(QStringLiteral("SEM VALIDADE"), 10, 1, semData);
+
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.AbaixodoEstoque();
+    principal.Vencendo();
+    principal.Vencidos();
+    EXPECT_EQ(principal.Label2->text(), QStringLiteral("2 Produtos"));
+    EXPECT_EQ(principal.Label4->text(), QStringLiteral("2 Produtos"));
+    EXPECT_EQ(principal.Label6->text(), QStringLiteral("1 Produtos"));
+    EXPECT_TRUE(principal.Label6->autoFillBackground()) << "red and opaque when something expired";
+    EXPECT_TRUE(principal.Label6->styleSheet().contains(QStringLiteral("red")));
+
+    QStringList vencendo;
+    for (dm.Q_RelVencidos.close(), principal.Vencendo(), dm.Q_RelVencidos.first(); !dm.Q_RelVencidos.eof();
+         dm.Q_RelVencidos.next())
+        vencendo << dm.Q_RelVencidos.field(u"NOME_PRO").toString();
+    EXPECT_EQ(vencendo, QStringList({QStringLiteral("VENCE EM 10"), QStringLiteral("VENCE HOJE")}));
+
+    // Clicking a counter with products found shows no message.
+    QTest::mouseClick(principal.Label2, Qt::LeftButton);
+    QTest::mouseClick(principal.Label4, Qt::LeftButton);
+    QTest::mouseClick(principal.Label6, Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PrincipalTest, CountersWithNothingFound) {
+    produto(QStringLiteral("NORMAL"), 10, 1, kHoje.addDays(30));
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.AbaixodoEstoque();
+    principal.Vencendo();
+    principal.Vencidos();
+    EXPECT_EQ(principal.Label2->text(), QStringLiteral("0 Produtos"));
+    EXPECT_EQ(principal.Label4->text(), QStringLiteral("0 Produtos"));
+    EXPECT_EQ(principal.Label6->text(), QStringLiteral("0 Produtos"));
+    EXPECT_FALSE(principal.Label6->autoFillBackground());
+
+    QTest::mouseClick(principal.Label2, Qt::LeftButton);
+    QTest::mouseClick(principal.Label4, Qt::LeftButton);
+    QTest::mouseClick(principal.Label6, Qt::LeftButton); // nothing at all
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Não existem produtos abaixo do mínimo!"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("Não existem produtos vencendo ainda!"));
+    for (const auto& s : boxes.shown()) {
+        EXPECT_EQ(s.caption, QStringLiteral("Informação"));
+        EXPECT_EQ(s.icon, MessageBoxes::Icon::Warning);
+    }
+}
+
+TEST_F(PrincipalTest, ACounterThatCannotReadKeepsItsTextAndShowsTheError) {
+    produto(QStringLiteral("ABAIXO"), 1, 5, Db::Value());
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.AbaixodoEstoque();
+    ASSERT_EQ(principal.Label2->text(), QStringLiteral("1 Produtos"));
+    Db::ConnectionSettings morto = dm.conexaoA.settings();
+    morto.port = LocalDatabaseServer::freeLoopbackPort();
+    dm.conexaoA.setSettings(morto);
+    principal.AbaixodoEstoque();
+    EXPECT_EQ(principal.Label2->text(), QStringLiteral("1 Produtos"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MessageBoxes::Icon::Error);
+}
+
+TEST_F(PrincipalTest, F9StartsThePointOfSaleAfterTheQuestion) {
+    for (Answer answer : {Answer::Yes, Answer::No}) {
+        ScriptedMessageBoxes boxes;
+        boxes.expectQuestion(QStringLiteral("Deseja abrir a tela de vendas"), answer);
+        RecordingLauncher launcher;
+        TDmDados dm;
+        TFrmPrincipal principal(dm);
+        QTest::keyClick(&principal, Qt::Key_F9);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("PDV"));
+        if (answer == Answer::Yes) {
+            ASSERT_EQ(launcher.launched.size(), 1u);
+            const LaunchRequest& r = launcher.launched[0];
+            EXPECT_EQ(QFileInfo(r.program).fileName(), QStringLiteral("PDV"));
+            EXPECT_TRUE(r.arguments.isEmpty());
+            EXPECT_FALSE(r.hidden) << "shown normally";
+        } else {
+            EXPECT_TRUE(launcher.launched.empty());
+        }
+        EXPECT_FALSE(principal.encerrado());
+    }
+}
+
+TEST_F(PrincipalTest, KeysDoNothingWhileTheSupportFieldHasTheFocus) {
+    RaizDeTeste::instalacao().writeString(QStringLiteral("suporte"), QStringLiteral("CodigoAcesso"),
+                                          QStringLiteral("abc1"));
+    ScriptedMessageBoxes boxes; // any question would fail the test
+    RecordingLauncher launcher;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.show();
+    principal.Suporte1Click();
+    ASSERT_EQ(principal.focusWidget(), principal.Edit16);
+    QTest::keyClick(principal.Edit16, Qt::Key_F9);
+    QTest::keyClick(principal.Edit16, Qt::Key_Escape);
+    EXPECT_TRUE(launcher.launched.empty());
+    EXPECT_FALSE(principal.encerrado());
+}
+
+// Every way out: whether it asks, whether the daily backup runs, whether the
+// program ends. The backup runs on the first confirmed exit of each day of the month.
+TEST_F(PrincipalTest, ExitPathsAndTheDailyBackup) {
+    enum class Caminho { Botao, Fechar, Esc, Menu };
+    struct Caso {
+        const char* nome;
+        Caminho caminho;
+        std::optional<Answer> resposta; // none: no question
+        std::optional<int> diaAntes;    // [backup] Dia before the exit
+        bool backup;
+        bool termina;
+    };
+    const Caso casos[] = {
+        {"botão, sim, primeira do dia", Caminho::Botao, Answer::Yes, std::nullopt, true, true},
+        {"botão, sim, dia de outro dia", Caminho::Botao, Answer::Yes, 14, true, true},
+        {"botão, sim, já feito hoje", Caminho::Botao, Answer::Yes, 15, false, true},
+        {"botão, não", Caminho::Botao, Answer::No, std::nullopt, false, false},
+        {"fechar a janela, sim", Caminho::Fechar, Answer::Yes, 3, true, true},
+        {"fechar a janela, não", Caminho::Fechar, Answer::No, 3, false, false},
+        {"esc, sim", Caminho::Esc, Answer::Yes, 3, false, true},
+        {"esc, não", Caminho::Esc, Answer::No, 3, false, false},
+        {"menu sair", Caminho::Menu, std::nullopt, 3, false, true},
+    };
+    const QString backup = QStringLiteral("backup"), dia = QStringLiteral("Dia");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(Paths::configIni());
+        if (c.diaAntes)
+            RaizDeTeste::configuracao().writeInteger(backup, dia, *c.diaAntes);
+        ScriptedMessageBoxes boxes;
+        if (c.resposta)
+            boxes.expectQuestion(QStringLiteral("Deseja fechar o sistema pdv?"), *c.resposta);
+        RecordingLauncher launcher;
+        TDmDados dm;
+        TFrmPrincipal principal(dm);
+        principal.show();
+        switch (c.caminho) {
+        case Caminho::Botao: principal.btn5->click(); break;
+        case Caminho::Fechar: principal.close(); break;
+        case Caminho::Esc: QTest::keyClick(&principal, Qt::Key_Escape); break;
+        case Caminho::Menu: principal.Sair1Click(); break;
+        }
+        if (c.resposta) {
+            ASSERT_FALSE(boxes.shown().empty());
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Fechar"));
+            EXPECT_EQ(boxes.shown()[0].icon, MessageBoxes::Icon::Question);
+        }
+        EXPECT_EQ(boxes.shown().size(), c.resposta ? 1u : 0u) << "asked at most once";
+        EXPECT_EQ(principal.encerrado(), c.termina);
+        EXPECT_EQ(principal.isHidden(), c.termina) << "the window stays unless the program ends";
+        if (c.backup) {
+            ASSERT_EQ(launcher.launched.size(), 1u);
+            const LaunchRequest& r = launcher.launched[0];
+            EXPECT_EQ(r.program, QStringLiteral("/bin/sh"));
+            EXPECT_EQ(r.arguments, QStringList{ScriptsInstalacao::caminho(QStringLiteral("Fazer Backup.sh"))});
+            EXPECT_TRUE(r.hidden);
+            EXPECT_EQ(RaizDeTeste::configuracao().readInteger(backup, dia, 0), 15);
+        } else {
+            EXPECT_TRUE(launcher.launched.empty());
+            EXPECT_EQ(RaizDeTeste::configuracao().readInteger(backup, dia, -1), c.diaAntes.value_or(-1))
+                << "Dia untouched";
+        }
+    }
+}
+
+class PrincipalComSuporte : public TFrmPrincipal {
+public:
+    using TFrmPrincipal::TFrmPrincipal;
+    int aberturas = 0;
+
+protected:
+    void AbreSuporte() override { ++aberturas; }
+};
+
+TEST_F(PrincipalTest, TheSupportPanelOpensTheConsoleAtTheLastLetterOfTheCode) {
+    struct Caso {
+        QString guardado; // [suporte] CodigoAcesso
+        QString digitado;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("abc1"), QStringLiteral("ABC1"), true},
+        {Passwords::makeHash(QStringLiteral("xy9")), QStringLiteral("xy9"), true},
+        {QStringLiteral("abc1"), QStringLiteral("abd1"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        RaizDeTeste::instalacao().writeString(QStringLiteral("suporte"), QStringLiteral("CodigoAcesso"), c.guardado);
+        ScriptedMessageBoxes boxes;
+        TDmDados dm;
+        PrincipalComSuporte principal(dm);
+        principal.show();
+        EXPECT_TRUE(principal.Panel5->isHidden());
+        principal.Suporte1Click();
+        EXPECT_FALSE(principal.Panel5->isHidden());
+        EXPECT_EQ(principal.Panel5->x(), 500);
+        for (int i = 0; i < c.digitado.size(); ++i) {
+            EXPECT_EQ(principal.aberturas, 0) << "opened before the last letter";
+            QTest::keyClick(principal.Edit16, c.digitado[i].toLatin1());
+        }
+        EXPECT_EQ(principal.aberturas, c.abre ? 1 : 0);
+        EXPECT_EQ(principal.Panel5->isHidden(), c.abre);
+        EXPECT_EQ(principal.Edit16->text(), c.digitado.toLower()) << "the code stays in the field";
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+}
+
+TEST_F(PrincipalTest, WithoutAnAccessCodeTheSupportPanelStaysClosed) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    PrincipalComSuporte principal(dm);
+    principal.Suporte1Click();
+    EXPECT_TRUE(principal.Panel5->isHidden());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Suporte"));
+}
+
+// Only the entries whose windows exist do something; the others wait for them.
+TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    QStringList ativos, ocultos;
+    std::function<void(QMenu*)> percorre = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                percorre(a->menu());
+            else if (!a->isVisible())
+                ocultos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            else if (a->isEnabled() && !a->isSeparator())
+                ativos << a->text();
+        }
+    };
+    QStringList menus;
+    for (QAction* a : principal.Menu->actions()) {
+        menus << a->text();
+        percorre(a->menu());
+    }
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&Cadastros"), QStringLiteral("&Controle de Estoque"),
+                                  QStringLiteral("&Relatórios"), QStringLiteral("&Ajuda")}));
+    EXPECT_EQ(ativos, QStringList({QStringLiteral("&Sair"), QStringLiteral("Conectar via rede"),
+                                   QStringLiteral("Suporte")}));
+    EXPECT_EQ(ocultos, QStringList({QStringLiteral("-"), QStringLiteral("&Promoção"),
+                                    QStringLiteral("&Administradoras Cartão")}));
+    EXPECT_TRUE(principal.btn3->isHidden());
+    EXPECT_TRUE(principal.btn5->isEnabled());
+    EXPECT_EQ(principal.btn5->text(), QStringLiteral("Sair - [ESC]"));
+}
+
+} // namespace
