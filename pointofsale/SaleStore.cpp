@@ -13,12 +13,14 @@ constexpr qint64 kClaimPatienceMs = 5000;
 
 } // namespace
 
+QString productsByBarcodeSql() {
+    return QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
+                          "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto "
+                          "where CODIGO_BARRA_PRO = :cod and ATIVO_PRO = 'S'");
+}
+
 Db::ResultSet productsByBarcode(Db::Connection& connection, const QString& barcode) {
-    return connection.select(
-        QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
-                       "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto "
-                       "where CODIGO_BARRA_PRO = :cod and ATIVO_PRO = 'S'"),
-        {{QStringLiteral("cod"), barcode}});
+    return connection.select(productsByBarcodeSql(), {{QStringLiteral("cod"), barcode}});
 }
 
 qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {

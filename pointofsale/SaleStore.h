@@ -14,7 +14,10 @@
 // the benchmarks run the same statements.
 namespace SaleStore {
 
-// The active products with a barcode (QProd_CodBarra).
+// The active products with a barcode (QProd_CodBarra), the barcode in parameter
+// :cod. The sales screen runs it through its own query, which keeps a current row.
+QString productsByBarcodeSql();
+// The same statement run at once.
 Db::ResultSet productsByBarcode(Db::Connection& connection, const QString& barcode);
 
 // Claims the next sale number by inserting the sale's placeholder row (seller 1,

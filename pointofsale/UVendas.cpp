@@ -1,34 +1,143 @@
 #include "UVendas.h"
 
+#include "Clock.h"
+#include "Guarded.h"
+#include "LookupWindow.h"
+#include "MessageBoxes.h"
+#include "NumberFormat.h"
+#include "Paths.h"
+#include "ProductPhoto.h"
+#include "SaleStore.h"
+#include "TRectangle.h"
 #include "UDm.h"
+#include "UFrmConsProduto.h"
 #include "UfrmLogin.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
-#include <QVBoxLayout>
+#include <QTableView>
+#include <QTimer>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
-TFrmVendas::TFrmVendas(TDmDados& dm, Criacao criacao, QWidget* parent) : QMainWindow(parent), dm_(&dm) {
+namespace {
+
+const QString kCaixaLivre = QStringLiteral("CAIXA LIVRE");
+const QString kNavy = QStringLiteral("#0b2a5b");
+const QColor kEntradaAberta(0xFC, 0xFC, 0xFC);
+const QColor kEntradaFechada(0xE0, 0xE0, 0xE0);
+
+// How long the barcode field must stay unchanged before the pick grid of a barcode
+// shared by several products comes up: a scanner sends its keys much faster, so a
+// shared barcode that begins a longer one does not interrupt the scan.
+constexpr int kPausaLeitorMs = 80;
+
+// A number typed or shown with the decimal comma.
+Money valorDe(const QString& texto) {
+    const std::optional<Money> valor = parseDecimalBr(texto);
+    if (!valor)
+        throw std::invalid_argument(QStringLiteral("'%1' não é um valor válido.").arg(texto).toStdString());
+    return *valor;
+}
+
+// The sale number as the status text shows it: at least five digits ("%5.5d").
+QString numeroVenda(qint64 numero) { return QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')); }
+
+bool ehEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+
+QLabel* legenda(const QString& texto, QWidget* parent, const QString& nome) {
+    auto* label = new QLabel(texto, parent);
+    label->setObjectName(nome);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(kNavy));
+    return label;
+}
+
+QLineEdit* campo(QWidget* parent, const QString& nome, const QString& texto, int tamanhoFonte) {
+    auto* edit = new QLineEdit(texto, parent);
+    edit->setObjectName(nome);
+    edit->setFrame(false);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #1b1b1b;"
+                                       " font-size: %1px; font-weight: bold; }"
+                                       "QLineEdit:disabled { color: #8a8a8a; }")
+                            .arg(tamanhoFonte));
+    return edit;
+}
+
+QPushButton* botao(const QString& texto, QWidget* parent, const QString& nome) {
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    // Like the original's speed buttons: clicking one leaves the focus where it is.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void foca(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+}
+
+void focaNoFim(QLineEdit* edit) {
+    edit->setFocus();
+    edit->deselect();
+    edit->setCursorPosition(static_cast<int>(edit->text().size()));
+}
+
+} // namespace
+
+TFrmVendas::TFrmVendas(TDmDados& dm, Criacao criacao, QWidget* parent)
+    : QMainWindow(parent), QProd_CodBarra(dm.ConexaoA, SaleStore::productsByBarcodeSql()), QProd(dm.ConexaoA),
+      dm_(&dm) {
     setObjectName(QStringLiteral("FrmVendas"));
     setWindowTitle(QStringLiteral("PDV Tavory"));
     resize(1024, 700);
+    criaControles();
+    FormCreate(criacao);
+}
 
+void TFrmVendas::criaControles() {
     auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
+    central->setObjectName(QStringLiteral("pnFundo"));
+    central->setStyleSheet(QStringLiteral("#pnFundo { background-color: #e9edf3; }"));
+    setCentralWidget(central);
 
-    auto* header = new QWidget(central);
-    header->setObjectName(QStringLiteral("rectCabecalho"));
-    auto* headerLayout = new QHBoxLayout(header);
-    Label1 = new QLabel(header);
+    // Header: attendant, cash desk, shop name, minimise and exit.
+    auto* cabecalho = new QWidget(central);
+    cabecalho->setObjectName(QStringLiteral("rectCabecalho"));
+    cabecalho->setStyleSheet(QStringLiteral("#rectCabecalho { background-color: %1; }"
+                                            "#rectCabecalho QLabel { color: white; font-weight: bold; }")
+                                 .arg(kNavy));
+    Label1 = new QLabel(cabecalho);
     Label1->setObjectName(QStringLiteral("Label1"));
-    lbTitulo = new QLabel(header);
+    Label1->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    lbCaixa = new QLabel(QStringLiteral("CAIXA: 001"), cabecalho);
+    lbCaixa->setObjectName(QStringLiteral("lbCaixa"));
+    lbCaixa->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    lbTitulo = new QLabel(cabecalho);
     lbTitulo->setObjectName(QStringLiteral("lbTitulo"));
     lbTitulo->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(Label1);
-    headerLayout->addWidget(lbTitulo, 1);
+    lbTitulo->setStyleSheet(QStringLiteral("font-size: 24px;"));
+    const QString redondo = QStringLiteral("QPushButton { background-color: %1; color: white; border: 2px solid white;"
+                                           " border-radius: 18px; font-size: 18px; font-weight: bold; }"
+                                           "QPushButton:hover { background-color: %2; }");
+    Button2 = botao(QStringLiteral("-"), cabecalho, QStringLiteral("Button2"));
+    Button2->setStyleSheet(redondo.arg(QStringLiteral("#1d4a8f"), QStringLiteral("#2c63b8")));
+    Button1 = botao(QStringLiteral("X"), cabecalho, QStringLiteral("Button1"));
+    Button1->setStyleSheet(redondo.arg(QStringLiteral("#d32f2f"), QStringLiteral("#ef5350")));
 
     SpCod_Usuario = new QLineEdit(central);
     SpCod_Usuario->setObjectName(QStringLiteral("SpCod_Usuario"));
@@ -38,12 +147,187 @@ TFrmVendas::TFrmVendas(TDmDados& dm, Criacao criacao, QWidget* parent) : QMainWi
     // Any seller code the table holds.
     Spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     Spin->setVisible(false);
+    spCodVenda = new QLineEdit(central);
+    spCodVenda->setObjectName(QStringLiteral("spCodVenda"));
+    spCodVenda->setVisible(false);
 
-    layout->addWidget(header);
-    layout->addStretch(1);
-    setCentralWidget(central);
+    // The product's name across the window.
+    rectItemNome = new TRectangle(central, QColor(Qt::white));
+    rectItemNome->setObjectName(QStringLiteral("rectItemNome"));
+    lbPRODUTO = new QLabel(rectItemNome);
+    lbPRODUTO->setObjectName(QStringLiteral("lbPRODUTO"));
+    lbPRODUTO->setStyleSheet(QStringLiteral("color: %1; font-size: 30px; font-weight: bold;").arg(kNavy));
 
-    FormCreate(criacao);
+    rectLogo = new TRectangle(central, QColor(Qt::white));
+    rectLogo->setObjectName(QStringLiteral("rectLogo"));
+    ImgLogo = new QLabel(rectLogo);
+    ImgLogo->setObjectName(QStringLiteral("ImgLogo"));
+    ImgLogo->setAlignment(Qt::AlignCenter);
+
+    // The four entry fields, each in its rounded rectangle under its caption.
+    Label3 = legenda(QStringLiteral("Códgo de Barras [F3]"), central, QStringLiteral("Label3"));
+    rectCodB = new TRectangle(central);
+    rectCodB->setObjectName(QStringLiteral("rectCodB"));
+    mskCodigo = campo(rectCodB, QStringLiteral("mskCodigo"), QString(), 24);
+    Label4 = legenda(QStringLiteral("Quantidade"), central, QStringLiteral("Label4"));
+    rectQtd = new TRectangle(central);
+    rectQtd->setObjectName(QStringLiteral("rectQtd"));
+    mskQuantidade = campo(rectQtd, QStringLiteral("mskQuantidade"), QStringLiteral("1,000"), 24);
+    mskQuantidade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label5 = legenda(QStringLiteral("Preço Unitário"), central, QStringLiteral("Label5"));
+    rectVlUni = new TRectangle(central);
+    rectVlUni->setObjectName(QStringLiteral("rectVlUni"));
+    edtValorUni = campo(rectVlUni, QStringLiteral("edtValorUni"), QStringLiteral("0,00"), 24);
+    edtValorUni->setReadOnly(true);
+    edtValorUni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label6 = legenda(QStringLiteral("Preço Total"), central, QStringLiteral("Label6"));
+    rectTotalItem = new TRectangle(central);
+    rectTotalItem->setObjectName(QStringLiteral("rectTotalItem"));
+    edtTotalItem = campo(rectTotalItem, QStringLiteral("edtTotalItem"), QStringLiteral("0,00"), 24);
+    edtTotalItem->setReadOnly(true);
+    edtTotalItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Rectangle6 = new TRectangle(central, QColor(Qt::white));
+    Rectangle6->setObjectName(QStringLiteral("Rectangle6"));
+    legenda(QStringLiteral("Avisos"), Rectangle6, QStringLiteral("lbTituloAvisos"))->move(12, 8);
+    lbAvisos = new QLabel(Rectangle6);
+    lbAvisos->setObjectName(QStringLiteral("lbAvisos"));
+    lbAvisos->setAlignment(Qt::AlignCenter);
+    lbAvisos->setWordWrap(true);
+    lbAvisos->setStyleSheet(QStringLiteral("color: #c62828; font-size: 22px; font-weight: bold;"));
+
+    Rectangle7 = new TRectangle(central, QColor(Qt::white));
+    Rectangle7->setObjectName(QStringLiteral("Rectangle7"));
+    legenda(QStringLiteral("SubTotal"), Rectangle7, QStringLiteral("lbTituloSubTotal"))->move(12, 8);
+    EdtTotal = campo(Rectangle7, QStringLiteral("EdtTotal"), QStringLiteral("0,00"), 48);
+    EdtTotal->setReadOnly(true);
+    EdtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdtTotal->setStyleSheet(EdtTotal->styleSheet() + QStringLiteral("QLineEdit { color: %1; }").arg(kNavy));
+
+    // The cart.
+    Rectangle5 = new TRectangle(central, QColor(Qt::white));
+    Rectangle5->setObjectName(QStringLiteral("Rectangle5"));
+    Rectangle5->setCornerRadius(6);
+    auto* cupom = new QLabel(QStringLiteral("CUPOM"), Rectangle5);
+    cupom->setObjectName(QStringLiteral("lbCupom"));
+    cupom->setAlignment(Qt::AlignCenter);
+    cupom->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-size: 18px; font-weight: bold;"
+                                        " border-top-left-radius: 6px; border-top-right-radius: 6px;")
+                             .arg(kNavy));
+    modeloVendas_ = new SaleCartModel(cdsitensVendas, this);
+    grdVendas = new QTableView(Rectangle5);
+    grdVendas->setObjectName(QStringLiteral("grdVendas"));
+    grdVendas->setModel(modeloVendas_);
+    grdVendas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdVendas->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdVendas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdVendas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdVendas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdVendas->verticalHeader()->setVisible(false);
+    grdVendas->verticalHeader()->setDefaultSectionSize(28);
+    grdVendas->setAlternatingRowColors(true);
+    grdVendas->setFrameShape(QFrame::NoFrame);
+    grdVendas->setStyleSheet(QStringLiteral("QTableView { font-size: 13px; gridline-color: #d5dbe5;"
+                                            " selection-background-color: #1d4a8f; alternate-background-color: #f3f6fa; }"
+                                            "QHeaderView::section { background-color: #dfe6f1; color: %1; font-size: 12px;"
+                                            " border: none; border-right: 1px solid #c8cfdb; padding: 3px 1px; }")
+                                 .arg(kNavy));
+    grdVendas->setTextElideMode(Qt::ElideNone);
+    grdVendas->horizontalHeader()->setHighlightSections(false);
+    grdVendas->setColumnWidth(0, 110);
+    grdVendas->setColumnWidth(1, 250);
+    grdVendas->setColumnWidth(3, 100);
+    grdVendas->setColumnWidth(4, 100);
+
+    // The active products sharing the barcode, to pick one.
+    modeloProduto_ = new Db::TableModel(this);
+    modeloProduto_->setColumns({{QStringLiteral("NOME_PRO"), QStringLiteral("Descrição")},
+                                {QStringLiteral("PRECO_VAREJO"), QStringLiteral("Preço"), Db::DisplayFormat::Money,
+                                 Qt::AlignRight | Qt::AlignVCenter}});
+    grdProduto = new QTableView(central);
+    grdProduto->setObjectName(QStringLiteral("grdProduto"));
+    grdProduto->setModel(modeloProduto_);
+    grdProduto->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdProduto->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdProduto->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdProduto->verticalHeader()->setVisible(false);
+    grdProduto->setColumnWidth(0, 200);
+    grdProduto->setColumnWidth(1, 100);
+    grdProduto->setStyleSheet(QStringLiteral("QTableView { border: 2px solid %1; font-size: 14px; }").arg(kNavy));
+    grdProduto->hide();
+
+    CB = new QCheckBox(QStringLiteral("Leitor de Barras Ativo - F1"), central);
+    CB->setObjectName(QStringLiteral("CB"));
+    CB->setFocusPolicy(Qt::NoFocus);
+    CB->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: bold;").arg(kNavy));
+
+    const QString estiloBotao = QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+                                               " border-radius: 8px; font-size: 16px; font-weight: bold; }"
+                                               "QPushButton:hover { background-color: #1d4a8f; }"
+                                               "QPushButton:pressed { background-color: #061a3a; }")
+                                    .arg(kNavy);
+    SpeedButton5 = botao(QStringLiteral("F2 - NOVA VENDA"), central, QStringLiteral("SpeedButton5"));
+    SpeedButton3 = botao(QStringLiteral("F4 - FINALIZA VENDA"), central, QStringLiteral("SpeedButton3"));
+    SpeedButton4 = botao(QStringLiteral("F5 - CANCELA VENDA"), central, QStringLiteral("SpeedButton4"));
+    SpeedButton6 = botao(QStringLiteral("F7 - FEC. CAIXA"), central, QStringLiteral("SpeedButton6"));
+    for (QPushButton* b : {SpeedButton5, SpeedButton3, SpeedButton4, SpeedButton6})
+        b->setStyleSheet(estiloBotao);
+    SpeedButton1 = botao(QString(), central, QStringLiteral("SpeedButton1"));
+    SpeedButton1->hide();
+    SpeedButton2 = botao(QString(), central, QStringLiteral("SpeedButton2"));
+    SpeedButton2->hide();
+
+    // The closing panel.
+    PNL_Fechamento = new TRectangle(central, QColor(Qt::white));
+    PNL_Fechamento->setObjectName(QStringLiteral("PNL_Fechamento"));
+    EDT_Cliente = new QLineEdit(PNL_Fechamento);
+    EDT_Cliente->setObjectName(QStringLiteral("EDT_Cliente"));
+    lbCliente = new QLabel(PNL_Fechamento);
+    lbCliente->setObjectName(QStringLiteral("lbCliente"));
+    EDT_CondPagto = new QLineEdit(PNL_Fechamento);
+    EDT_CondPagto->setObjectName(QStringLiteral("EDT_CondPagto"));
+    Lbfp = new QLabel(PNL_Fechamento);
+    Lbfp->setObjectName(QStringLiteral("Lbfp"));
+    edtRecebido = new QLineEdit(QStringLiteral("0,00"), PNL_Fechamento);
+    edtRecebido->setObjectName(QStringLiteral("edtRecebido"));
+    edtTroco = new QLineEdit(QStringLiteral("0,00"), PNL_Fechamento);
+    edtTroco->setObjectName(QStringLiteral("edtTroco"));
+    edtTroco->setReadOnly(true);
+    PNL_Fechamento->hide();
+
+    Memo2 = new QPlainTextEdit(central);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setFont(QFont(QStringLiteral("Courier New"), 8));
+    Memo2->hide();
+
+    tmrGradeProduto_ = new QTimer(this);
+    tmrGradeProduto_->setSingleShot(true);
+    tmrGradeProduto_->setInterval(kPausaLeitorMs);
+    connect(tmrGradeProduto_, &QTimer::timeout, this, [this] { guarded([this] { mostraGradeProduto(); }); });
+
+    connect(mskCodigo, &QLineEdit::textChanged, this, [this] { guarded([this] { mskCodigoChangeTracking(); }); });
+    connect(grdVendas, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { guarded([this, index] { grdVendasClick(index.row()); }); });
+    connect(grdProduto, &QTableView::doubleClicked, this, [this] { guarded([this] { grdProdutoDblClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { showMinimized(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            SpeedButton1Click();
+            carregaLogo();
+        });
+    });
+    connect(SpeedButton3, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton2Click(); }); });
+    connect(SpeedButton4, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton4Click(); }); });
+    connect(SpeedButton6, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+
+    for (QWidget* w : std::initializer_list<QWidget*>{mskCodigo, mskQuantidade, edtValorUni, edtTotalItem, grdVendas,
+                                                     grdProduto, ImgLogo, lbAvisos, EdtTotal})
+        w->installEventFilter(this);
+
+    posiciona();
 }
 
 void TFrmVendas::FormCreate(Criacao criacao) {
@@ -54,6 +338,605 @@ void TFrmVendas::FormCreate(Criacao criacao) {
         if (login.programaEncerrado()) {
             encerrado_ = true;
             codigoSaida_ = login.codigoSaida();
+            return;
         }
     }
+    carregaLogo();
+    cdsitensVendas.clear();
+    modeloVendas_->refresh();
+    lbAvisos->setText(kCaixaLivre);
+    mskCodigo->setFocus();
+    edtValorUniExit();
+    mskQuantidadeChange();
+    edtTotalItemExit();
+    pintaEntradas(false);
+    PNL_Fechamento->hide();
+}
+
+// ---- Layout ----
+
+void TFrmVendas::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void TFrmVendas::FormShow() {
+    aplicaLayout(true);
+    PNL_Fechamento->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmVendas::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Activated, the window takes the whole screen.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !(windowState() & Qt::WindowMaximized))
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow())
+                setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        });
+}
+
+void TFrmVendas::aplicaLayout(bool aoMostrar) {
+    const int larguraTela = screen() ? screen()->geometry().width() : width();
+    if (aoMostrar && larguraTela >= 1370)
+        resize(1366, 768);
+    if (width() >= 1280) {
+        grdVendas->setColumnWidth(1, 200);
+        grdVendas->setColumnWidth(3, 80);
+    }
+    const int largura = aoMostrar ? larguraTela : width();
+    if (largura >= 1024 && largura < 1280) {
+        grdVendas->setColumnWidth(0, 100);
+        grdVendas->setColumnWidth(1, 150);
+        grdVendas->setColumnWidth(2, 50);
+        grdVendas->setColumnWidth(3, 72);
+        disposicao_.logoX = 5;
+        disposicao_.logoW = 300;
+        disposicao_.editW = 239;
+        disposicao_.entradaW = 255;
+        disposicao_.entradaX = 320;
+        disposicao_.labelX = 322;
+        disposicao_.cupomX = 590;
+        disposicao_.cupomW = 500;
+        disposicao_.botaoX[0] = 0;
+        disposicao_.botaoX[1] = 250;
+        disposicao_.botaoX[2] = 500;
+        disposicao_.botaoX[3] = 780;
+        disposicao_.botaoW = 240;
+    }
+    if (width() >= 1366)
+        grdVendas->setColumnWidth(1, 275);
+    // Last, when shown: the cart as wide as its rectangle (posiciona keeps it so).
+    posiciona();
+}
+
+void TFrmVendas::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    posiciona();
+}
+
+void TFrmVendas::posiciona() {
+    if (!lbPRODUTO)
+        return;
+    const Disposicao& d = disposicao_;
+    const int w = width();
+    const int h = height();
+
+    auto* cabecalho = centralWidget()->findChild<QWidget*>(QStringLiteral("rectCabecalho"));
+    cabecalho->setGeometry(0, 0, w, 56);
+    Label1->setGeometry(16, 0, 330, 56);
+    lbCaixa->setGeometry(350, 0, 160, 56);
+    lbTitulo->setGeometry(w / 2 - 300, 0, 600, 56);
+    Button2->setGeometry(w - 104, 10, 36, 36);
+    Button1->setGeometry(w - 56, 10, 36, 36);
+
+    rectItemNome->setGeometry(8, 64, w - 16, 62);
+    lbPRODUTO->setGeometry(18, 0, rectItemNome->width() - 36, 62);
+
+    const int topo = 136;
+    const int alturaEntrada = 52;
+    const int passo = 80;
+    rectLogo->setGeometry(d.logoX, topo, d.logoW, 3 * passo + 22 + alturaEntrada);
+    ImgLogo->setGeometry(8, 8, rectLogo->width() - 16, rectLogo->height() - 16);
+    QLabel* legendas[] = {Label3, Label4, Label5, Label6};
+    TRectangle* retangulos[] = {rectCodB, rectQtd, rectVlUni, rectTotalItem};
+    QLineEdit* campos[] = {mskCodigo, mskQuantidade, edtValorUni, edtTotalItem};
+    for (int i = 0; i < 4; ++i) {
+        legendas[i]->setGeometry(d.labelX, topo + i * passo, d.entradaW, 20);
+        retangulos[i]->setGeometry(d.entradaX, topo + i * passo + 22, d.entradaW, alturaEntrada);
+        campos[i]->setGeometry((d.entradaW - d.editW) / 2, 6, d.editW, alturaEntrada - 12);
+    }
+
+    const int rodape = h - 60;
+    const int linha2 = rectLogo->geometry().bottom() + 11;
+    const int alturaLinha2 = std::max(80, rodape - 40 - linha2);
+    Rectangle6->setGeometry(d.logoX, linha2, d.logoW, alturaLinha2);
+    lbAvisos->setGeometry(10, 34, Rectangle6->width() - 20, alturaLinha2 - 44);
+    Rectangle7->setGeometry(d.entradaX, linha2, d.entradaW, alturaLinha2);
+    EdtTotal->setGeometry(12, 34, Rectangle7->width() - 24, alturaLinha2 - 44);
+    CB->setGeometry(d.logoX + 4, rodape - 32, 300, 24);
+
+    const int cupomW = d.cupomW > 0 ? d.cupomW : std::max(100, w - d.cupomX - 8);
+    Rectangle5->setGeometry(d.cupomX, topo, cupomW, rodape - 8 - topo);
+    auto* cupom = Rectangle5->findChild<QLabel*>(QStringLiteral("lbCupom"));
+    cupom->setGeometry(0, 0, cupomW, 34);
+    grdVendas->setGeometry(0, 34, cupomW, Rectangle5->height() - 40);
+
+    QPushButton* botoes[] = {SpeedButton5, SpeedButton3, SpeedButton4, SpeedButton6};
+    const int botaoW = d.botaoW > 0 ? d.botaoW : (w - 16 - 3 * 10) / 4;
+    for (int i = 0; i < 4; ++i) {
+        const int x = d.botaoX[i] >= 0 ? d.botaoX[i] : 8 + i * (botaoW + 10);
+        botoes[i]->setGeometry(x, rodape + 4, botaoW, 48);
+    }
+
+    PNL_Fechamento->setGeometry(w / 2 - 300, h / 2 - 200, 600, 400);
+    if (grdProduto->isVisible())
+        grdProduto->move(rectCodB->x(), Label4->y() - 7);
+    grdProduto->resize(304, 160);
+    ajustaImagem();
+}
+
+void TFrmVendas::pintaEntradas(bool venda) {
+    for (TRectangle* r : {rectCodB, rectQtd, rectVlUni, rectTotalItem}) {
+        r->setFillColor(venda ? kEntradaAberta : kEntradaFechada);
+        r->setEnabled(venda);
+    }
+}
+
+// ---- Opening, cancelling and leaving ----
+
+void TFrmVendas::SpeedButton1Click() {
+    if (VendaAberta)
+        return;
+    // The sale opens only once its number is claimed by its row.
+    qint64 numero = 0;
+    try {
+        numero = SaleStore::PegaCodVenda(dm_->ConexaoA, today(), timeNow());
+    } catch (const Db::Error& e) {
+        showDatabaseError(QStringLiteral("Erro ao abrir a venda!"), e);
+        return;
+    }
+    VendaAberta = true;
+    spCodVenda->setText(QString::number(numero));
+    lbAvisos->setText(numeroVenda(numero) + QStringLiteral(" - CAIXA OCUPADO"));
+    cdsitensVendas.clear();
+    modeloVendas_->refresh();
+    pintaEntradas(true);
+    mskCodigo->setFocus();
+}
+
+void TFrmVendas::SpeedButton2Click() {
+    // The closing panel (customer, payment method, discount, amount received) is
+    // shown and hidden here.
+}
+
+void TFrmVendas::SpeedButton4Click() {
+    if (!VendaAberta)
+        return;
+    if (!askYesNo(QStringLiteral("Deseja cancelar esta venda?"), QString(), true))
+        return;
+    SaleStore::cancelSale(dm_->ConexaoA, spCodVenda->text().toLongLong());
+    pintaEntradas(false);
+    lbPRODUTO->clear();
+    mskCodigo->clear();
+    EDT_Cliente->clear();
+    EDT_CondPagto->clear();
+    lbCliente->clear();
+    Lbfp->clear();
+    escreveQuantidade(QStringLiteral("1,000"));
+    for (QLineEdit* e : {edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
+        e->setText(QStringLiteral("0,00"));
+    cdsitensVendas.clear();
+    modeloVendas_->refresh();
+    VendaAberta = false;
+    lbAvisos->setText(kCaixaLivre);
+    PNL_Fechamento->hide();
+    carregaLogo();
+}
+
+void TFrmVendas::Button1Click() {
+    if (lbAvisos->text() != kCaixaLivre) {
+        showMessage(QStringLiteral("Antes de sair cancele a venda em aberto ou finalize a venda!"));
+        return;
+    }
+    terminaPrograma(0);
+}
+
+void TFrmVendas::terminaPrograma(int codigo) {
+    encerrado_ = true;
+    codigoSaida_ = codigo;
+    emit programaTerminou(codigo);
+}
+
+void TFrmVendas::closeEvent(QCloseEvent* event) {
+    if (encerrado_) {
+        event->accept();
+        return;
+    }
+    bool sair = false;
+    guarded([&] {
+        // A sale still open keeps the window, as the exit rule says.
+        if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
+            Button1Click();
+            sair = encerrado_;
+        }
+    });
+    if (sair)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Item entry ----
+
+Money TFrmVendas::quantidade() const { return valorDe(mskQuantidade->text()); }
+
+Money TFrmVendas::precoDoProduto() const {
+    const Money promocao = QProd_CodBarra.field(u"PRECO_PROMOCAO").toMoney();
+    return promocao.isZero() ? QProd_CodBarra.field(u"PRECO_VAREJO").toMoney() : promocao;
+}
+
+void TFrmVendas::escreveQuantidade(const QString& texto) {
+    if (mskQuantidade->text() == texto)
+        return;
+    mskQuantidade->setText(texto);
+    mskQuantidadeChange();
+}
+
+void TFrmVendas::mskQuantidadeChange() {
+    const QString texto = formatQuantity(quantidade());
+    if (texto != mskQuantidade->text())
+        mskQuantidade->setText(texto);
+}
+
+void TFrmVendas::formataPreco() { edtValorUni->setText(formatMoney(valorDe(edtValorUni->text()))); }
+
+void TFrmVendas::edtValorUniExit() {
+    if (edtValorUni->text().trimmed().isEmpty())
+        edtValorUni->setText(QStringLiteral("0,00"));
+    formataPreco();
+}
+
+void TFrmVendas::edtTotalItemExit() {
+    EdtTotal->setText(formatMoney(valorDe(EdtTotal->text())));
+    edtTotalItem->setText(formatMoney(valorDe(edtTotalItem->text())));
+}
+
+void TFrmVendas::mskCodigoChangeTracking() {
+    // A pick grid still waiting belongs to the text before this change.
+    tmrGradeProduto_->stop();
+    const QString texto = mskCodigo->text();
+    if (texto.isEmpty())
+        return;
+    QProd_CodBarra.clearFilter();
+    QProd_CodBarra.close();
+    QProd_CodBarra.param(QStringLiteral("cod"), texto);
+    QProd_CodBarra.open();
+    if (QProd_CodBarra.recordCount() == 1) {
+        lbPRODUTO->setText(QProd_CodBarra.field(u"NOME_PRO").toString());
+        edtValorUni->setText(formatMoney(precoDoProduto()));
+    } else if (QProd_CodBarra.recordCount() > 1) {
+        textoGradeProduto_ = texto;
+        tmrGradeProduto_->start();
+    } else {
+        lbPRODUTO->setText(QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+    }
+}
+
+void TFrmVendas::mostraGradeProduto() {
+    // Only for the text that found the products, and not over another window.
+    if (mskCodigo->text() != textoGradeProduto_ || QProd_CodBarra.filtered() || QProd_CodBarra.recordCount() < 2)
+        return;
+    if (QApplication::activeModalWidget()) {
+        tmrGradeProduto_->start();
+        return;
+    }
+    modeloProduto_->setResult(LookupWindow::rowsOf(QProd_CodBarra));
+    grdProduto->move(rectCodB->x(), Label4->y() - 7);
+    grdProduto->show();
+    grdProduto->raise();
+    grdProduto->setCurrentIndex(modeloProduto_->index(0, 0));
+    grdProduto->setFocus();
+    showMessage(QStringLiteral("mais de um prduto encontrado"));
+}
+
+void TFrmVendas::escondeGradeProduto() {
+    tmrGradeProduto_->stop();
+    grdProduto->hide();
+}
+
+void TFrmVendas::grdProdutoDblClick() {
+    const QModelIndex atual = grdProduto->currentIndex();
+    if (!atual.isValid() || atual.row() >= modeloProduto_->rowCount())
+        return;
+    const Db::Row escolhido = modeloProduto_->rowAt(atual.row());
+    const qint64 cod = escolhido[u"COD_PRO"].toInt();
+    mskCodigo->setText(escolhido[u"CODIGO_BARRA_PRO"].toString());
+    // Until the barcode changes again, the entry is this product.
+    QProd_CodBarra.setFilter([cod](const Db::Row& row) { return row[u"COD_PRO"].toInt() == cod; });
+    grdProduto->hide();
+    mskCodigo->setFocus();
+}
+
+void TFrmVendas::mskCodigoKeyDown() {
+    // Enter before the pick grid came up: it comes up now, instead of taking the
+    // first of the products.
+    if (tmrGradeProduto_->isActive()) {
+        tmrGradeProduto_->stop();
+        mostraGradeProduto();
+        return;
+    }
+    if (mskQuantidade->text().trimmed().isEmpty())
+        escreveQuantidade(QStringLiteral("1"));
+    edtValorUni->setText(formatMoney(precoDoProduto()));
+    if (!(quantidade() > Money())) {
+        showWarning(QStringLiteral("Você deve informar a quantidade."));
+        escreveQuantidade(QStringLiteral("1"));
+        foca(mskQuantidade);
+        return;
+    }
+    if (edtValorUni->text().isEmpty())
+        edtValorUni->setText(QStringLiteral("0,00"));
+    if (mskCodigo->text().trimmed().isEmpty())
+        edtValorUni->setText(QStringLiteral("0,00"));
+    foca(mskQuantidade);
+    mostraImagem(ProductPhoto::forEntry(dm_->ConexaoA, mskCodigo->text()));
+    if (CB->isChecked() && !mskCodigo->text().isEmpty())
+        mskQuantidadeKeyDown();
+}
+
+void TFrmVendas::mskQuantidadeKeyDown() {
+    // What was typed is committed first.
+    mskQuantidadeChange();
+    QProd_CodBarra.close();
+    QProd_CodBarra.param(QStringLiteral("cod"), mskCodigo->text());
+    QProd_CodBarra.open();
+    if (QProd_CodBarra.isEmpty()) {
+        mskCodigo->clear();
+        mskCodigo->setFocus();
+        return;
+    }
+    if (mskCodigo->text().trimmed().isEmpty()) {
+        mskCodigo->setFocus();
+        return;
+    }
+    const Money qtd = quantidade();
+    if (!(qtd > Money())) {
+        showWarning(QStringLiteral("Você deve informar a quantidade."));
+        escreveQuantidade(QStringLiteral("1,000"));
+        return;
+    }
+    const Db::Row& produto = QProd_CodBarra.current();
+    const bool controla = produto[u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S");
+    const Money estoque = produto[u"QUANT_ESTOQ"].toMoney();
+    if (controla && estoque <= Money()) {
+        showInformation(QStringLiteral("Produto com estoque zerado!"));
+        focaNoFim(mskCodigo);
+        return;
+    }
+    const Money noCarrinho =
+        cdsitensVendas.quantityOf(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt());
+    if (controla && noCarrinho + qtd > estoque) {
+        showInformation(QStringLiteral("O produto com estoque insuficiente!"));
+        focaNoFim(mskCodigo);
+        return;
+    }
+
+    edtTotalItem->setText(formatMoney(VendeItem(qtd, valorDe(edtValorUni->text()))));
+    EdtTotal->setText(formatMoney(valorDe(EdtTotal->text())));
+    mskQuantidadeChange();
+    AddItemVenda();
+    if (CB->isChecked()) {
+        edtTotalItem->setText(QStringLiteral("0,00"));
+        edtValorUni->setText(QStringLiteral("0,00"));
+        escreveQuantidade(QStringLiteral("1,000"));
+    }
+    formataPreco();
+    edtTotalItemExit();
+    mskCodigo->setFocus();
+    mskCodigo->clear();
+    escreveQuantidade(QStringLiteral("1,000"));
+}
+
+void TFrmVendas::AddItemVenda() {
+    try {
+        const Db::Row& produto = QProd_CodBarra.current();
+        const Money qtd = valorDe(mskQuantidade->text());
+        const Money preco = valorDe(edtValorUni->text());
+        const Money total = valorDe(edtTotalItem->text());
+        const int linha = cdsitensVendas.add(produto[u"COD_PRO"].toInt(), produto[u"NOME_PRO"].toString(),
+                                             produto[u"CODIGO_BARRA_PRO"].toString(), qtd, preco, total);
+        modeloVendas_->refresh();
+        grdVendas->selectRow(linha);
+        EdtTotal->setText(formatMoney(cdsitensVendas.total()));
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- The cart ----
+
+void TFrmVendas::grdVendasClick(int linha) {
+    if (linha < 0 || linha >= cdsitensVendas.size())
+        return;
+    const SaleCartLine& item = cdsitensVendas.at(linha);
+    escreveQuantidade(formatQuantity(item.qtd));
+    edtValorUni->setText(formatMoney(item.vl_item));
+    edtTotalItem->setText(formatMoney(item.Total_Item));
+    mostraImagem(ProductPhoto::localPath(item.codBarra));
+    escondeFechamento();
+}
+
+bool TFrmVendas::grdVendasKeyDown() {
+    if (cdsitensVendas.isEmpty())
+        return false;
+    const int atual = grdVendas->currentIndex().isValid() ? grdVendas->currentIndex().row() : 0;
+    const int linha = atual < cdsitensVendas.size() ? atual : 0;
+    if (askYesNo(QStringLiteral("Deseja realmente excluir o item ") + cdsitensVendas.at(linha).descricao +
+                     QStringLiteral(" da venda?"),
+                 QString(), true)) {
+        cdsitensVendas.removeAt(linha);
+        modeloVendas_->refresh();
+        EdtTotal->setText(formatMoney(cdsitensVendas.total()));
+        edtValorUni->setText(QStringLiteral("0,00"));
+        edtTotalItem->setText(QStringLiteral("0,00"));
+        mskCodigo->setFocus();
+    }
+    return true;
+}
+
+// ---- Photos ----
+
+void TFrmVendas::dsProdutosDataChange() {
+    mostraImagem(ProductPhoto::localPath(QProd.field(u"CODIGO_BARRA_PRO").toString()));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmVendas::mostraImagem(const QString& arquivo) {
+    QPixmap imagem;
+    if (!arquivo.isEmpty() && imagem.load(arquivo)) {
+        imagemMostrada_ = arquivo;
+    } else if (imagem.load(Paths::logoFile())) {
+        imagemMostrada_ = Paths::logoFile();
+    } else {
+        // Not even the logo: the area stays empty.
+        imagem = QPixmap();
+        imagemMostrada_.clear();
+    }
+    imagem_ = imagem;
+    ajustaImagem();
+}
+
+void TFrmVendas::carregaLogo() { mostraImagem(QString()); }
+
+void TFrmVendas::ajustaImagem() {
+    if (imagem_.isNull())
+        ImgLogo->clear();
+    else
+        ImgLogo->setPixmap(imagem_.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// ---- Look-ups ----
+
+void TFrmVendas::abreConsultaProduto() {
+    TFrmConsProduto consulta(QProd, this);
+    consulta.Tag = 0;
+    connect(&consulta, &TFrmConsProduto::registroAtualMudou, this, [this] { guarded([this] { dsProdutosDataChange(); }); });
+    connect(&consulta, &TFrmConsProduto::produtoEscolhido, this,
+            [this](const QString& codigoBarra) { mskCodigo->setText(codigoBarra); });
+    consulta.exec();
+    consulta.hide();
+}
+
+// ---- Keys and clicks ----
+
+void TFrmVendas::escondeFechamento() { PNL_Fechamento->hide(); }
+
+void TFrmVendas::teclaEsc() {
+    if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
+        escondeGradeProduto();
+        Button1Click();
+    }
+    escondeGradeProduto();
+    if (!PNL_Fechamento->isHidden()) {
+        PNL_Fechamento->hide();
+        lbAvisos->setText(QStringLiteral("CAIXA OCUPADO"));
+    }
+}
+
+void TFrmVendas::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F1: CB->toggle(); break;
+    case Qt::Key_F2:
+        guarded([this] {
+            escondeGradeProduto();
+            SpeedButton1Click();
+            aplicaLayout(false);
+        });
+        break;
+    case Qt::Key_F4:
+        // Once per key press, however long the key is held.
+        if (!event->isAutoRepeat())
+            guarded([this] {
+                escondeGradeProduto();
+                if (!cdsitensVendas.isEmpty())
+                    SpeedButton2Click();
+            });
+        break;
+    case Qt::Key_F5:
+        guarded([this] {
+            escondeGradeProduto();
+            SpeedButton4Click();
+        });
+        break;
+    case Qt::Key_F7:
+        guarded([this] {
+            escondeGradeProduto();
+            Button1Click();
+        });
+        break;
+    case Qt::Key_Escape: guarded([this] { teclaEsc(); }); break;
+    default: QMainWindow::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        if (watched == mskCodigo) {
+            if (ehEnter(tecla)) {
+                guarded([this] { mskCodigoKeyDown(); });
+                return true;
+            }
+            if (tecla->key() == Qt::Key_F3) {
+                guarded([this] { abreConsultaProduto(); });
+                return true;
+            }
+        } else if (watched == mskQuantidade && ehEnter(tecla)) {
+            guarded([this] { mskQuantidadeKeyDown(); });
+            return true;
+        } else if (watched == edtValorUni && ehEnter(tecla)) {
+            EdtTotal->setFocus();
+            return true;
+        } else if (watched == edtTotalItem && ehEnter(tecla)) {
+            mskCodigo->setFocus();
+            return true;
+        } else if (watched == grdVendas && tecla->key() == Qt::Key_F6) {
+            bool consumida = false;
+            guarded([&] { consumida = grdVendasKeyDown(); });
+            return consumida;
+        } else if (watched == grdProduto && ehEnter(tecla)) {
+            guarded([this] { grdProdutoDblClick(); });
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving a field reformats it, once the focus change is over (a message box
+        // taking the focus is not leaving the field).
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+            break;
+        if (watched == mskQuantidade) {
+            mskQuantidade->deselect();
+            QTimer::singleShot(0, this, [this] { guarded([this] { mskQuantidadeChange(); }); });
+        }
+        else if (watched == edtValorUni)
+            QTimer::singleShot(0, this, [this] { guarded([this] { edtValorUniExit(); }); });
+        else if (watched == edtTotalItem)
+            QTimer::singleShot(0, this, [this] { guarded([this] { edtTotalItemExit(); }); });
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == ImgLogo || watched == lbAvisos || watched == EdtTotal) {
+            escondeFechamento();
+            mskCodigo->setFocus();
+        }
+        break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

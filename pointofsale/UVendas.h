@@ -1,13 +1,26 @@
 #pragma once
 
-#include <QMainWindow>
+#include "DbQuery.h"
+#include "DbTableModel.h"
+#include "SaleCart.h"
 
+#include <QMainWindow>
+#include <QPixmap>
+
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
+class QTableView;
+class QTimer;
 class TDmDados;
+class TRectangle;
 
-// The point of sale's sales screen, its main window.
+// The point of sale's sales screen, its main window: the sale with its number, the
+// entry of items by barcode with the stock tests, the cart, the cancelling of a sale
+// and the way out of the program.
 class TFrmVendas : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,20 +36,154 @@ public:
 
     TDmDados& dm() const { return *dm_; }
 
-    // True when the login or the till check ended the program; it then ends with
-    // codigoSaida() without showing this window.
+    // True when the login, the till check or the exit rule ended the program; it then
+    // ends with codigoSaida().
     bool programaEncerrado() const { return encerrado_; }
     int codigoSaida() const { return codigoSaida_; }
 
-    QLabel* Label1 = nullptr;         // "Atendente: " and the user's name
-    QLabel* lbTitulo = nullptr;       // the shop's trade name
+    // Header.
+    QLabel* Label1 = nullptr;           // "Atendente: " and the user's name
+    QLabel* lbCaixa = nullptr;          // "CAIXA: 001"
+    QLabel* lbTitulo = nullptr;         // the shop's trade name
+    QPushButton* Button1 = nullptr;     // "X": the exit rule
+    QPushButton* Button2 = nullptr;     // "-": minimises the window
     QLineEdit* SpCod_Usuario = nullptr; // hidden: COD_USU of the logged-in user
-    QSpinBox* Spin = nullptr;         // hidden: the user's seller code
+    QSpinBox* Spin = nullptr;           // hidden: the user's seller code
+
+    // The product of the entry, its photo, and the entry fields.
+    TRectangle* rectItemNome = nullptr;
+    QLabel* lbPRODUTO = nullptr;
+    TRectangle* rectLogo = nullptr;
+    QLabel* ImgLogo = nullptr;
+    QLabel* Label3 = nullptr;
+    TRectangle* rectCodB = nullptr;
+    QLineEdit* mskCodigo = nullptr;
+    QLabel* Label4 = nullptr;
+    TRectangle* rectQtd = nullptr;
+    QLineEdit* mskQuantidade = nullptr;
+    QLabel* Label5 = nullptr;
+    TRectangle* rectVlUni = nullptr;
+    QLineEdit* edtValorUni = nullptr;
+    QLabel* Label6 = nullptr;
+    TRectangle* rectTotalItem = nullptr;
+    QLineEdit* edtTotalItem = nullptr;
+
+    // Sale total, status text, cart, and the pick grid of a barcode shared by several
+    // products.
+    TRectangle* Rectangle7 = nullptr;
+    QLineEdit* EdtTotal = nullptr;
+    TRectangle* Rectangle6 = nullptr;
+    QLabel* lbAvisos = nullptr;
+    TRectangle* Rectangle5 = nullptr;
+    QTableView* grdVendas = nullptr;
+    QTableView* grdProduto = nullptr;
+    QCheckBox* CB = nullptr; // reader mode
+
+    QPushButton* SpeedButton5 = nullptr; // "F2 - NOVA VENDA"
+    QPushButton* SpeedButton3 = nullptr; // "F4 - FINALIZA VENDA"
+    QPushButton* SpeedButton4 = nullptr; // "F5 - CANCELA VENDA"
+    QPushButton* SpeedButton6 = nullptr; // "F7 - FEC. CAIXA"
+    QPushButton* SpeedButton1 = nullptr; // never shown: opens a sale
+    QPushButton* SpeedButton2 = nullptr; // never shown: shows or hides the closing panel
+
+    QLineEdit* spCodVenda = nullptr; // hidden: COD_VENDAS of the open (or last) sale
+
+    // The closing panel, hidden until a sale is being closed, with the fields the
+    // cancelling of a sale empties.
+    TRectangle* PNL_Fechamento = nullptr;
+    QLineEdit* EDT_Cliente = nullptr;
+    QLabel* lbCliente = nullptr;
+    QLineEdit* EDT_CondPagto = nullptr;
+    QLabel* Lbfp = nullptr;
+    QLineEdit* edtRecebido = nullptr;
+    QLineEdit* edtTroco = nullptr;
+
+    // Hidden: the text of the last receipt built.
+    QPlainTextEdit* Memo2 = nullptr;
+
+    // A sale is open: its number is claimed and its row is in vendas.
+    bool VendaAberta = false;
+    // The open sale's items, kept here until the sale is finished.
+    SaleCart cdsitensVendas;
+    // The active products with the barcode being entered; its current row is the
+    // product of the entry. A pick in grdProduto filters it to the picked product.
+    Db::Query QProd_CodBarra;
+    // The product look-up's list; it stays open on the last search.
+    Db::Query QProd;
+
+    // The file shown in ImgLogo (a product photo or the logo); empty when none could
+    // be loaded.
+    const QString& imagemMostrada() const { return imagemMostrada_; }
+
+    void FormShow();
+    void SpeedButton1Click(); // opens a sale
+    void SpeedButton2Click(); // shows or hides the closing panel
+    void SpeedButton4Click(); // cancels the open sale
+    void Button1Click();      // the exit rule
+    void mskCodigoChangeTracking();
+    void mskCodigoKeyDown();
+    void mskQuantidadeKeyDown();
+    void mskQuantidadeChange();
+    void edtValorUniExit();
+    void edtTotalItemExit();
+    void AddItemVenda();
+    void grdVendasClick(int linha);
+    bool grdVendasKeyDown(); // F6; true when the key was consumed
+    void grdProdutoDblClick();
+    void dsProdutosDataChange();
+    // The product look-up (F3 in the barcode field).
+    void abreConsultaProduto();
+    // The rows of the layout by width; shown: applied by FormShow (else after F2).
+    void aplicaLayout(bool aoMostrar);
+
+signals:
+    // The exit rule ended the program with this code.
+    void programaTerminou(int codigo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Positions and widths that the layout by width changes.
+    struct Disposicao {
+        int logoX = 8, logoW = 360;
+        int entradaX = 380, entradaW = 300, editW = 284, labelX = 382;
+        int cupomX = 692, cupomW = -1; // -1: up to the window's right edge
+        int botaoX[4] = {-1, -1, -1, -1}; // -1: the four buttons share the width
+        int botaoW = -1;
+    };
+
+    void criaControles();
     void FormCreate(Criacao criacao);
+    void posiciona();
+    void pintaEntradas(bool venda);
+    void escreveQuantidade(const QString& texto);
+    Money quantidade() const;
+    Money precoDoProduto() const;
+    void formataPreco();
+    void mostraGradeProduto();
+    void escondeGradeProduto();
+    void mostraImagem(const QString& arquivo);
+    void carregaLogo();
+    void ajustaImagem();
+    void escondeFechamento();
+    void teclaEsc();
+    void terminaPrograma(int codigo);
 
     TDmDados* dm_;
+    SaleCartModel* modeloVendas_ = nullptr;
+    Db::TableModel* modeloProduto_ = nullptr;
+    // The pick grid waits until the scanner has sent the whole barcode.
+    QTimer* tmrGradeProduto_ = nullptr;
+    QString textoGradeProduto_;
+    Disposicao disposicao_;
+    QPixmap imagem_;
+    QString imagemMostrada_;
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };

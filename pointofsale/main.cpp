@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     TFrmVendas vendas(*dmDados);
     if (vendas.programaEncerrado())
         return vendas.codigoSaida();
+    // The exit rule ends the program; the window's own close would ask again.
+    QObject::connect(&vendas, &TFrmVendas::programaTerminou, &app, [](int codigo) { QCoreApplication::exit(codigo); });
     vendas.showMaximized();
     return app.exec();
 }

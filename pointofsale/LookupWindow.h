@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DbQuery.h"
+#include "DbTableModel.h"
+
+#include <QString>
+#include <vector>
+
+class QDialog;
+class QLabel;
+class QTableView;
+class QWidget;
+
+// What the point of sale's look-up windows have in common: borderless and of a fixed
+// size, centred over the sales screen, a navy header with the title in large white
+// letters, and a grid of whole rows over a query.
+namespace LookupWindow {
+
+// Makes the dialog borderless and of the given size.
+void setUp(QDialog& dialog, int width, int height);
+QLabel* header(QWidget* parent, const QString& title);
+// A read-only grid that selects whole rows, with the given columns and widths (a
+// width of 0 keeps the grid's default).
+QTableView* grid(QWidget* parent, Db::TableModel& model, std::vector<Db::GridColumn> columns,
+                 const std::vector<int>& widths);
+
+// The rows the query shows, for a grid's model.
+Db::ResultSet rowsOf(const Db::Query& query);
+
+} // namespace LookupWindow

@@ -1,0 +1,212 @@
+#include "UFrmConsProduto.h"
+
+#include "Guarded.h"
+#include "LookupWindow.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmConsProduto::TFrmConsProduto(Db::Query& qprod, QWidget* parent) : QDialog(parent), QProd(qprod) {
+    setObjectName(QStringLiteral("FrmConsProduto"));
+    setWindowTitle(QStringLiteral("LISTA DE PRODUTOS"));
+    LookupWindow::setUp(*this, 845, 480);
+
+    auto* nome = new QGroupBox(QStringLiteral("Digite o nome do produto"), this);
+    EdtCons = new QLineEdit(nome);
+    EdtCons->setObjectName(QStringLiteral("EdtCons"));
+    EdtCons->setStyleSheet(QStringLiteral("font-size: 16px; padding: 3px;"));
+    auto* nomeLayout = new QVBoxLayout(nome);
+    nomeLayout->addWidget(EdtCons);
+
+    auto* estado = new QGroupBox(this);
+    RdgAtivo = new QRadioButton(QStringLiteral("Ativos"), estado);
+    RdgAtivo->setObjectName(QStringLiteral("RdgAtivo"));
+    RdgInativo = new QRadioButton(QStringLiteral("Desativados"), estado);
+    RdgInativo->setObjectName(QStringLiteral("RdgInativo"));
+    RdgTodos = new QRadioButton(QStringLiteral("Todos"), estado);
+    RdgTodos->setObjectName(QStringLiteral("RdgTodos"));
+    auto* estadoLayout = new QHBoxLayout(estado);
+    auto* estados = new QButtonGroup(this);
+    for (QRadioButton* r : {RdgAtivo, RdgInativo, RdgTodos}) {
+        estadoLayout->addWidget(r);
+        estados->addButton(r);
+    }
+    RdgAtivo->setChecked(true);
+
+    auto* ordem = new QGroupBox(this);
+    RdgCresc = new QRadioButton(QStringLiteral("Crescente"), ordem);
+    RdgCresc->setObjectName(QStringLiteral("RdgCresc"));
+    RdgDecresc = new QRadioButton(QStringLiteral("Decrescente"), ordem);
+    RdgDecresc->setObjectName(QStringLiteral("RdgDecresc"));
+    auto* ordemLayout = new QHBoxLayout(ordem);
+    auto* ordens = new QButtonGroup(this);
+    for (QRadioButton* r : {RdgCresc, RdgDecresc}) {
+        ordemLayout->addWidget(r);
+        ordens->addButton(r);
+    }
+    RdgDecresc->setChecked(true);
+
+    using Db::DisplayFormat;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    StringGrid1 = LookupWindow::grid(this, modelo_,
+                                     {{QStringLiteral("COD_PRO"), QStringLiteral("Códgo"), DisplayFormat::Plain, right},
+                                      {QStringLiteral("CODIGO_BARRA_PRO"), QStringLiteral("Cód. Barras")},
+                                      {QStringLiteral("NOME_PRO"), QStringLiteral("Nome do Produto")},
+                                      {QStringLiteral("QUANT_ESTOQ"), QStringLiteral("Qtd."), DisplayFormat::Quantity, right},
+                                      {QStringLiteral("PRECO_VAREJO"), QStringLiteral("Preço Varejo"), DisplayFormat::Money, right},
+                                      {QStringLiteral("PRECO_PROMOCAO"), QStringLiteral("Preço Promoção"), DisplayFormat::Money,
+                                       right},
+                                      {QStringLiteral("DATA_VALIDADE"), QStringLiteral("Validade"), DisplayFormat::Date}},
+                                     {50, 140, 300, 0, 100, 100, 90});
+
+    // It carries the search; it is never seen.
+    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    btnPesquisar->setAutoDefault(false);
+    btnPesquisar->setDefault(false);
+    btnPesquisar->setFocusPolicy(Qt::NoFocus);
+    btnPesquisar->setGeometry(-200, -200, 80, 24);
+
+    auto* escolhas = new QHBoxLayout;
+    escolhas->addWidget(nome, 1);
+    escolhas->addWidget(estado);
+    escolhas->addWidget(ordem);
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(10, 8, 10, 10);
+    corpo->addLayout(escolhas);
+    corpo->addWidget(StringGrid1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(LookupWindow::header(this, QStringLiteral("LISTA DE PRODUTOS")));
+    layout->addLayout(corpo, 1);
+
+    connect(EdtCons, &QLineEdit::textChanged, this, [this] { EdtConsChange(); });
+    for (QRadioButton* r : {RdgAtivo, RdgInativo, RdgTodos, RdgCresc, RdgDecresc})
+        connect(r, &QRadioButton::clicked, this, [this] { voltaAoTexto(); });
+    connect(btnPesquisar, &QPushButton::clicked, this, [this] { guarded([this] { btnPesquisarClick(); }); });
+    connect(StringGrid1, &QTableView::doubleClicked, this, [this] { guarded([this] { StringGrid1DblClick(); }); });
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() < QProd.recordCount()) {
+                    QProd.setRecNo(current.row());
+                    emit registroAtualMudou();
+                }
+            });
+    EdtCons->installEventFilter(this);
+    StringGrid1->installEventFilter(this);
+}
+
+QString TFrmConsProduto::sqlBase() {
+    return QStringLiteral("SELECT  P.*,  S.NOME_SEC,  SG.DESCRICAO,  SGS.DESCRICAO,  UE.DESCRICAO AS UND_ENTRADA,  US.DESCRICAO AS UND_SAIDA,  MARCAS.DESCRICAO"
+                          " FROM  PRODUTO P"
+                          "  INNER JOIN SECAO S ON (P.COD_SEC = S.COD_SEC)"
+                          "  INNER JOIN UNIDADE_MEDIDA UE ON (P.COD_UNI_ENT = UE.CODIGO)"
+                          "  INNER JOIN UNIDADE_MEDIDA US ON (P.COD_UNI_SAI = US.CODIGO)"
+                          "  LEFT OUTER JOIN SECAO_GRUPO SG ON (P.COD_SEC = SG.COD_SEC)  AND (P.COD_GRUP = SG.COD_GRUPO)"
+                          "  LEFT OUTER JOIN SECAO_GRUPO_SUBGRUPO SGS ON (P.COD_SEC = SGS.COD_SEC)  AND (P.COD_GRUP = SGS.COD_GRUPO)  AND (P.COD_SGRUP = SGS.COD_SUBGRUPO)"
+                          "  INNER JOIN MARCAS ON (P.COD_MARC = MARCAS.CODIGO)");
+}
+
+QString TFrmConsProduto::sqlPesquisa(const QString& ativo, bool crescente) {
+    QString sql = sqlBase();
+    sql += ativo.isEmpty() ? QStringLiteral(" WHERE P.NOME_PRO LIKE :NOME")
+                           : QStringLiteral(" WHERE P.ATIVO_PRO = :ATIVO AND P.NOME_PRO LIKE :NOME");
+    sql += crescente ? QStringLiteral(" ORDER BY P.NOME_PRO ASC") : QStringLiteral(" ORDER BY P.NOME_PRO DESC");
+    return sql;
+}
+
+void TFrmConsProduto::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void TFrmConsProduto::FormShow() {
+    // The first time every product is listed; afterwards the last search's result.
+    if (!QProd.isActive()) {
+        QProd.setSql(sqlBase());
+        QProd.open();
+    }
+    mostraResultado();
+    EdtCons->setFocus();
+}
+
+void TFrmConsProduto::EdtConsChange() {
+    const QString maiusculas = QLocale().toUpper(EdtCons->text());
+    if (maiusculas != EdtCons->text())
+        EdtCons->setText(maiusculas);
+    EdtCons->setCursorPosition(static_cast<int>(EdtCons->text().size()));
+}
+
+void TFrmConsProduto::btnPesquisarClick() {
+    const QString ativo = RdgAtivo->isChecked() ? QStringLiteral("S") : RdgInativo->isChecked() ? QStringLiteral("N") : QString();
+    QProd.setSql(sqlPesquisa(ativo, RdgCresc->isChecked()));
+    if (!ativo.isEmpty())
+        QProd.param(QStringLiteral("ATIVO"), ativo);
+    QProd.param(QStringLiteral("NOME"), QLatin1Char('%') + EdtCons->text() + QLatin1Char('%'));
+    QProd.open();
+    mostraResultado();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!QProd.isEmpty())
+        StringGrid1->setFocus();
+}
+
+void TFrmConsProduto::StringGrid1DblClick() {
+    const QModelIndex atual = StringGrid1->currentIndex();
+    if (!atual.isValid() || atual.row() >= QProd.recordCount())
+        return;
+    QProd.setRecNo(atual.row());
+    const QString codigoBarra = QProd.field(u"CODIGO_BARRA_PRO").toString();
+    if (Tag == 0)
+        emit produtoEscolhido(codigoBarra);
+    accept();
+}
+
+void TFrmConsProduto::mostraResultado() {
+    const int atual = QProd.recNo();
+    modelo_.setResult(LookupWindow::rowsOf(QProd));
+    if (QProd.isEmpty())
+        emit registroAtualMudou();
+    else
+        StringGrid1->setCurrentIndex(modelo_.index(atual < 0 ? 0 : atual, 0));
+}
+
+void TFrmConsProduto::voltaAoTexto() {
+    EdtCons->setFocus();
+    EdtCons->deselect();
+    EdtCons->setCursorPosition(static_cast<int>(EdtCons->text().size()));
+}
+
+void TFrmConsProduto::keyPressEvent(QKeyEvent* event) {
+    // The list is left by a pick (or the system's close command), not by Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrmConsProduto::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == EdtCons)
+                btnPesquisar->click();
+            else if (watched == StringGrid1)
+                guarded([this] { StringGrid1DblClick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,261 @@
+// The look-ups of the sales screen: products (F3 in the barcode field), customers and
+// payment methods.
+#include "NumberFormat.h"
+#include "Paths.h"
+#include "PosTestSupport.h"
+#include "ProductPhoto.h"
+#include "UDm.h"
+#include "UFrmConsCliente.h"
+#include "UFrmConsPagamentos.h"
+#include "UFrmConsProduto.h"
+#include "UVendas.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The texts of one column of a grid, top to bottom.
+QStringList column(const QTableView* grid, int col) {
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        texts << grid->model()->index(r, col).data().toString();
+    return texts;
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+void doubleClickRow(QTableView* grid, int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+class ConsultasTest : public PosTest {
+protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        previousRoot_ = qgetenv("TAVORY_ROOT");
+        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
+        db.execute(QStringLiteral("delete from produto"));
+        db.execute(QStringLiteral("delete from cliente where COD_CLI <> 1"));
+        db.execute(QStringLiteral("delete from vendas"));
+        product("1001", "ARROZ BRANCO", "S");
+        product("1002", "ARROZ PARBOILIZADO", "S");
+        product("1003", "ARROZ INTEGRAL", "N");
+        product("1004", "FEIJAO", "S");
+        product("1005", "AÇÚCAR", "S");
+        product("1006", "MACARRAO SEM MARCA", "S", 99);
+    }
+    void TearDown() override {
+        db.execute(QStringLiteral("delete from cliente where COD_CLI <> 1"));
+        qputenv("TAVORY_ROOT", previousRoot_);
+        PosTest::TearDown();
+    }
+    void product(const QString& barcode, const QString& name, const char* active, int brand = 1) {
+        db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                                  "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
+                                  "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
+                                  "values (:B, '', :N, :N, :M, 1, 0, 0, 1, 1, 10, 0, 0, 5, 'S', :A)"),
+                   {{"B", barcode}, {"N", name}, {"M", brand}, {"A", QString::fromLatin1(active)}});
+    }
+    qint64 customer(const QString& name, const char* active, int clientClass = 1) {
+        return static_cast<qint64>(
+            db.execute(QStringLiteral("insert into cliente (NOME_CLI, COD_CLA, ATIVO_CLI, DATACADASTRO_CLI, "
+                                      "IMP_SALDO_PENDENTE_CLI, CONTROLAR_LIMITE, TELRES_CLI) "
+                                      "values (:N, :C, :A, '2024-01-01', 'N', 'N', '3333-4444')"),
+                       {{"N", name}, {"C", clientClass}, {"A", QString::fromLatin1(active)}})
+                .insertId);
+    }
+    bool focusIn(QWidget* widget) const { return QApplication::focusWidget() == widget; }
+
+    QTemporaryDir root_;
+    QByteArray previousRoot_;
+    TDmDados dm{TestDatabase::settings()};
+};
+
+TEST_F(ConsultasTest, ProductLookUpFromTheBarcodeField) {
+    QDir().mkpath(Paths::productPhotosDir());
+    QDir().mkpath(QFileInfo(Paths::logoFile()).absolutePath());
+    QImage photo(20, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(ProductPhoto::localPath(QStringLiteral("1002")), "JPG"));
+    ASSERT_TRUE(photo.save(Paths::logoFile(), "JPG"));
+    TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
+    vendas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&vendas));
+    QTest::keyClick(&vendas, Qt::Key_F2);
+
+    QStringList first, typed, found, photos;
+    bool focusInText = false, focusInGrid = false;
+    whenShown<TFrmConsProduto>([&](TFrmConsProduto& cons) {
+        EXPECT_EQ(cons.size(), QSize(845, 480));
+        EXPECT_TRUE(cons.windowFlags() & Qt::FramelessWindowHint);
+        first = column(cons.StringGrid1, 2);
+        focusInText = focusIn(cons.EdtCons);
+        QTest::keyClicks(cons.EdtCons, QStringLiteral("arroz"));
+        typed << cons.EdtCons->text() << QString::number(cons.EdtCons->cursorPosition())
+              << QString::number(cons.StringGrid1->model()->rowCount());
+        QTest::keyClick(cons.EdtCons, Qt::Key_Return);
+        found = column(cons.StringGrid1, 2);
+        focusInGrid = focusIn(cons.StringGrid1);
+        photos << vendas.imagemMostrada();
+        QTest::keyClick(cons.StringGrid1, Qt::Key_Down);
+        photos << vendas.imagemMostrada();
+        QTest::keyClick(cons.StringGrid1, Qt::Key_Return);
+    }, [](TFrmConsProduto& cons) { return cons.isActiveWindow(); });
+    QTest::keyClick(vendas.mskCodigo, Qt::Key_F3);
+
+    // Every product of every state, but not one without its brand.
+    EXPECT_EQ(sorted(first), (QStringList{"ARROZ BRANCO", "ARROZ INTEGRAL", "ARROZ PARBOILIZADO", "AÇÚCAR", "FEIJAO"}));
+    EXPECT_TRUE(focusInText);
+    EXPECT_EQ(typed, (QStringList{"ARROZ", "5", "5"}));
+    // Active ones, Z to A.
+    EXPECT_EQ(found, (QStringList{"ARROZ PARBOILIZADO", "ARROZ BRANCO"}));
+    EXPECT_TRUE(focusInGrid);
+    EXPECT_EQ(photos, (QStringList{ProductPhoto::localPath(QStringLiteral("1002")), Paths::logoFile()}));
+    // The pick goes through the barcode field's own look-up.
+    EXPECT_EQ(vendas.mskCodigo->text(), QStringLiteral("1001"));
+    EXPECT_EQ(vendas.lbPRODUTO->text(), QStringLiteral("ARROZ BRANCO"));
+    EXPECT_EQ(vendas.edtValorUni->text(), QStringLiteral("10,00"));
+
+    // Opened again, it shows the last search.
+    QStringList again;
+    whenShown<TFrmConsProduto>([&](TFrmConsProduto& cons) {
+        again = column(cons.StringGrid1, 2);
+        cons.close();
+    });
+    QTest::keyClick(vendas.mskCodigo, Qt::Key_F3);
+    EXPECT_EQ(again, found);
+    EXPECT_EQ(vendas.mskCodigo->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(ConsultasTest, ProductSearchByStateOrderAndName) {
+    Db::Query qprod(dm.ConexaoA);
+    TFrmConsProduto cons(qprod);
+    QSignalSpy picked(&cons, &TFrmConsProduto::produtoEscolhido);
+    cons.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cons));
+    struct Case {
+        QRadioButton* state;
+        QRadioButton* order;
+        const char* text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {cons.RdgTodos, cons.RdgCresc, "ARROZ", {"ARROZ BRANCO", "ARROZ INTEGRAL", "ARROZ PARBOILIZADO"}},
+        {cons.RdgInativo, cons.RdgDecresc, "", {"ARROZ INTEGRAL"}},
+        {cons.RdgAtivo, cons.RdgCresc, "", {"AÇÚCAR", "ARROZ BRANCO", "ARROZ PARBOILIZADO", "FEIJAO"}},
+        {cons.RdgTodos, cons.RdgDecresc, "MACARRAO", {}},
+        {cons.RdgAtivo, cons.RdgDecresc, "A_R", {"ARROZ PARBOILIZADO", "ARROZ BRANCO"}}, // '_' keeps its LIKE meaning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTest::mouseClick(c.state, Qt::LeftButton);
+        QTest::mouseClick(c.order, Qt::LeftButton);
+        EXPECT_TRUE(focusIn(cons.EdtCons));
+        cons.EdtCons->clear();
+        QTest::keyClicks(cons.EdtCons, QString::fromUtf8(c.text));
+        QTest::keyClick(cons.EdtCons, Qt::Key_Return);
+        EXPECT_EQ(column(cons.StringGrid1, 2), c.names);
+        // No match: the focus stays in the name.
+        EXPECT_EQ(focusIn(cons.StringGrid1), !c.names.isEmpty());
+        EXPECT_EQ(focusIn(cons.EdtCons), c.names.isEmpty());
+    }
+    // Prices and the quantity in the grid's formats.
+    QTest::mouseClick(cons.RdgTodos, Qt::LeftButton);
+    cons.EdtCons->setText(QStringLiteral("FEIJAO"));
+    QTest::keyClick(cons.EdtCons, Qt::Key_Return);
+    EXPECT_EQ(cons.StringGrid1->model()->index(0, 3).data().toString(), QStringLiteral("5,000"));
+    EXPECT_EQ(cons.StringGrid1->model()->index(0, 4).data().toString(), QStringLiteral("10,00"));
+    EXPECT_EQ(cons.StringGrid1->model()->index(0, 5).data().toString(), QStringLiteral("0,00"));
+
+    // With another Tag nothing is handed over; the window still closes.
+    cons.Tag = 1;
+    QTest::keyClick(cons.StringGrid1, Qt::Key_Return);
+    EXPECT_FALSE(cons.isVisible());
+    EXPECT_EQ(picked.count(), 0);
+}
+
+TEST_F(ConsultasTest, CustomerLookUpSearchesAtEveryKey) {
+    const qint64 ana = customer(QStringLiteral("ANA SOUZA"), "S");
+    customer(QStringLiteral("BRUNO LIMA"), "N");
+    customer(QStringLiteral("CARLA DIAS"), "S", 77); // her class is gone
+    TFrmConsCliente cons(dm.ConexaoA);
+    QSignalSpy picked(&cons, &TFrmConsCliente::clienteEscolhido);
+    cons.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cons));
+    EXPECT_EQ(cons.size(), QSize(662, 480));
+    EXPECT_TRUE(focusIn(cons.EdtCons));
+    // Just opened: every customer with a class, inactive ones too.
+    EXPECT_EQ(sorted(column(cons.StringGrid1, 1)), (QStringList{"ANA SOUZA", "BRUNO LIMA", "CONSUMIDOR FINAL"}));
+
+    struct Step {
+        Qt::Key key; // Qt::Key_unknown: the letter
+        const char* letter;
+        QStringList names;
+    };
+    const Step steps[] = {
+        {Qt::Key_unknown, "A", {"CONSUMIDOR FINAL", "ANA SOUZA"}}, // active, Z to A
+        {Qt::Key_unknown, "N", {"ANA SOUZA"}},
+        {Qt::Key_Backspace, "", {"CONSUMIDOR FINAL", "ANA SOUZA"}},
+        {Qt::Key_Backspace, "", {"CONSUMIDOR FINAL", "ANA SOUZA"}},
+    };
+    for (const Step& s : steps) {
+        if (s.key == Qt::Key_unknown)
+            QTest::keyClicks(cons.EdtCons, QString::fromLatin1(s.letter));
+        else
+            QTest::keyClick(cons.EdtCons, s.key);
+        EXPECT_EQ(column(cons.StringGrid1, 1), s.names) << cons.EdtCons->text().toStdString();
+    }
+    QTest::mouseClick(cons.RdgTodos, Qt::LeftButton);
+    QTest::mouseClick(cons.RdgCresc, Qt::LeftButton);
+    EXPECT_TRUE(focusIn(cons.EdtCons));
+    // The choice applies at the next change.
+    EXPECT_EQ(column(cons.StringGrid1, 1), (QStringList{"CONSUMIDOR FINAL", "ANA SOUZA"}));
+    QTest::keyClicks(cons.EdtCons, QStringLiteral("A"));
+    EXPECT_EQ(column(cons.StringGrid1, 1), (QStringList{"ANA SOUZA", "BRUNO LIMA", "CONSUMIDOR FINAL"}));
+    EXPECT_EQ(cons.StringGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("TELEFONE"));
+
+    // Esc does not leave it; a double-click hands the code over and closes it.
+    QTest::keyClick(cons.EdtCons, Qt::Key_Escape);
+    EXPECT_TRUE(cons.isVisible());
+    doubleClickRow(cons.StringGrid1, 0);
+    EXPECT_FALSE(cons.isVisible());
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toLongLong(), ana);
+}
+
+TEST_F(ConsultasTest, PaymentListHandsTheCodeOverAtEveryClick) {
+    TFrmPagamentos lista(dm.ConexaoA);
+    QSignalSpy picked(&lista, &TFrmPagamentos::formaEscolhida);
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lista));
+    EXPECT_EQ(lista.size(), QSize(364, 330));
+    EXPECT_EQ(column(lista.StringGrid1, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(lista.StringGrid1, 1), (QStringList{"DINHEIRO", "CREDIARIO", "PRAZO 14 DIAS", "PRAZO DATA"}));
+
+    const QRect second = lista.StringGrid1->visualRect(lista.StringGrid1->model()->index(1, 1));
+    QTest::mouseClick(lista.StringGrid1->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_GE(picked.count(), 1);
+    EXPECT_EQ(picked.last().at(0).toLongLong(), 2);
+    EXPECT_TRUE(lista.isVisible());
+
+    doubleClickRow(lista.StringGrid1, 2);
+    EXPECT_EQ(picked.last().at(0).toLongLong(), 3);
+    EXPECT_FALSE(lista.isVisible());
+    EXPECT_FALSE(lista.QConsCliente.isActive());
+}
+
+} // namespace

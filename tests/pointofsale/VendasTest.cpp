@@ -1,0 +1,688 @@
+// The sales screen driven by its keys: opening a sale, item entry with the stock
+// tests, the cart, cancelling and the way out.
+#include "DbConnection.h"
+#include "IniFile.h"
+#include "NumberFormat.h"
+#include "Paths.h"
+#include "PosTestSupport.h"
+#include "ProductPhoto.h"
+#include "TRectangle.h"
+#include "UDm.h"
+#include "UVendas.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Answer = MessageBoxes::Answer;
+
+Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }
+
+// Photos and the logo as small pictures of one colour each.
+void savePicture(const QString& path, Qt::GlobalColor colour) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(path, "JPG")) << path.toStdString();
+}
+
+class VendasTest : public PosTest {
+protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        // An installation of its own: logo, photos and settings.
+        previousRoot_ = qgetenv("TAVORY_ROOT");
+        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
+        for (const char* table : {"produto", "vendas", "itens_venda"})
+            db.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table)));
+        savePicture(Paths::logoFile(), Qt::blue);
+        w = std::make_unique<TFrmVendas>(dm, TFrmVendas::Criacao::SemLogin);
+    }
+    void TearDown() override {
+        w.reset();
+        qputenv("TAVORY_ROOT", previousRoot_);
+        PosTest::TearDown();
+    }
+
+    void show() {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void openSale() {
+        show();
+        QTest::keyClick(w.get(), Qt::Key_F2);
+        ASSERT_TRUE(w->VendaAberta);
+    }
+    qint64 product(const QString& barcode, const QString& name, const char* stock, const char* controlled,
+                   const char* retail, const char* promotion = "0", const char* active = "S") {
+        return static_cast<qint64>(
+            db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                                      "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
+                                      "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
+                                      "values (:B, '', :N, :N, 1, 1, 0, 0, 1, 1, :V, :P, 0, :Q, :S, :A)"),
+                       {{"B", barcode},
+                        {"N", name},
+                        {"V", m(retail)},
+                        {"P", m(promotion)},
+                        {"Q", m(stock)},
+                        {"S", QString::fromLatin1(controlled)},
+                        {"A", QString::fromLatin1(active)}})
+                .insertId);
+    }
+    // Types (or scans) the barcode with Enter, then the quantity (nothing: the one
+    // shown) with Enter.
+    void enter(const QString& barcode, const QString& quantity = QString()) {
+        QTest::keyClicks(w->mskCodigo, barcode);
+        QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+        if (!quantity.isEmpty())
+            QTest::keyClicks(w->mskQuantidade, quantity); // over the selected "1,000"
+        QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+    }
+    QString cell(int row, int column) const {
+        return w->grdVendas->model()->index(row, column).data().toString();
+    }
+    int saleRows() { return db.select(QStringLiteral("select * from vendas")).size(); }
+    bool focusIn(QWidget* widget) const { return QApplication::focusWidget() == widget; }
+    bool entryOpen() const {
+        for (TRectangle* r : {w->rectCodB, w->rectQtd, w->rectVlUni, w->rectTotalItem})
+            if (!r->isEnabled() || r->fillColor() != QColor(0xFC, 0xFC, 0xFC))
+                return false;
+        return true;
+    }
+    bool entryClosed() const {
+        for (TRectangle* r : {w->rectCodB, w->rectQtd, w->rectVlUni, w->rectTotalItem})
+            if (r->isEnabled() || r->fillColor() != QColor(0xE0, 0xE0, 0xE0))
+                return false;
+        return true;
+    }
+
+    QTemporaryDir root_;
+    QByteArray previousRoot_;
+    TDmDados dm{TestDatabase::settings()};
+    std::unique_ptr<TFrmVendas> w;
+};
+
+TEST_F(VendasTest, StartsFreeWithTheEntryClosed) {
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("CAIXA LIVRE"));
+    EXPECT_FALSE(w->VendaAberta);
+    EXPECT_TRUE(entryClosed());
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(w->PNL_Fechamento->isHidden());
+    EXPECT_TRUE(w->grdProduto->isHidden());
+    EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
+    const QStringList headers = {"Código de Barras", "Nome do Produto", "Qtd.", "Vl. Unit (R$)", "Total Item (R$)"};
+    for (int c = 0; c < headers.size(); ++c)
+        EXPECT_EQ(w->grdVendas->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+}
+
+TEST_F(VendasTest, OpeningClaimsTheNextNumberWithItsRow) {
+    struct Case {
+        qint64 highest; // 0: no sale stored
+        const char* status;
+    };
+    const Case cases[] = {{0, "00001 - CAIXA OCUPADO"}, {41, "00042 - CAIXA OCUPADO"}, {99999, "100000 - CAIXA OCUPADO"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highest);
+        db.execute(QStringLiteral("delete from vendas"));
+        if (c.highest)
+            db.execute(QStringLiteral("insert into vendas (COD_VENDAS, COD_VENDEDOR, COD_FPGTO, COD_CLIENTE, TOTAL) "
+                                      "values (:N, 1, 1, 1, 10)"),
+                       {{"N", c.highest}});
+        TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
+        vendas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&vendas));
+        QTest::keyClick(&vendas, Qt::Key_F2);
+        EXPECT_EQ(vendas.lbAvisos->text(), QString::fromLatin1(c.status));
+        EXPECT_TRUE(vendas.VendaAberta);
+        EXPECT_EQ(vendas.spCodVenda->text(), QString::number(c.highest + 1));
+        EXPECT_EQ(QApplication::focusWidget(), vendas.mskCodigo);
+        const Db::ResultSet row =
+            db.select(QStringLiteral("select * from vendas where COD_VENDAS = :N"), {{"N", c.highest + 1}});
+        ASSERT_EQ(row.size(), 1);
+        EXPECT_EQ(row.rows[0][u"COD_FPGTO"].toInt(), 0);
+        EXPECT_EQ(row.rows[0][u"DATA"].toDate(), kDia);
+
+        // F2 again changes nothing in the sale.
+        QTest::keyClick(vendas.mskCodigo, Qt::Key_F2);
+        EXPECT_EQ(vendas.lbAvisos->text(), QString::fromLatin1(c.status));
+        EXPECT_EQ(saleRows(), c.highest ? 2 : 1);
+    }
+}
+
+TEST_F(VendasTest, TwoStationsClaimingAtOnceEachGetASaleOfTheirOwn) {
+    show();
+    // The other station has inserted number 1 and not yet committed: this station
+    // computes 1 as well, and its insert waits on that key.
+    Db::Connection other(TestDatabase::settings());
+    other.begin();
+    other.execute(QStringLiteral("INSERT INTO VENDAS(COD_VENDAS,COD_VENDEDOR,COD_CLIENTE,COD_FPGTO,TOTAL,DATA,HORA) "
+                                 "VALUES(1, 1, 0, 0, 0, '2024-03-15', '10:30:00')"));
+    std::thread commitLater([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.commit();
+    });
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    commitLater.join();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("00002 - CAIXA OCUPADO"));
+    EXPECT_EQ(w->spCodVenda->text(), QStringLiteral("2"));
+    EXPECT_EQ(saleRows(), 2);
+}
+
+TEST_F(VendasTest, AFailedClaimOpensNoSale) {
+    show();
+    db.execute(QStringLiteral("rename table vendas to vendas_fora"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    db.execute(QStringLiteral("rename table vendas_fora to vendas"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao abrir a venda!\n\n")));
+    EXPECT_GT(boxes.last().size(), QStringLiteral("Erro ao abrir a venda!\n\n").size());
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("CAIXA LIVRE"));
+    EXPECT_FALSE(w->VendaAberta);
+    EXPECT_TRUE(entryClosed());
+
+    // The next try claims a number as usual.
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("00001 - CAIXA OCUPADO"));
+    EXPECT_TRUE(entryOpen());
+}
+
+TEST_F(VendasTest, ItemPricesAndLineTotals) {
+    struct Case {
+        const char* retail;
+        const char* promotion;
+        const char* quantity;
+        const char* price;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"1,99", "0", "3", "1,99", "5,97"},
+        {"3", "0", "0,333", "3,00", "1,00"},
+        {"10", "8", "", "8,00", "8,00"},       // the promotion price when there is one
+        {"2,5", "0", "1,5", "2,50", "3,75"},
+    };
+    openSale();
+    Money sum;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.retail);
+        const QString barcode = QStringLiteral("78900%1").arg(row);
+        const QString name = QStringLiteral("PRODUTO %1").arg(row);
+        product(barcode, name, "100", "S", c.retail, c.promotion);
+
+        QTest::keyClicks(w->mskCodigo, barcode);
+        EXPECT_EQ(w->lbPRODUTO->text(), name);
+        EXPECT_EQ(w->edtValorUni->text(), QString::fromLatin1(c.price));
+        QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+        EXPECT_TRUE(focusIn(w->mskQuantidade));
+        if (*c.quantity)
+            QTest::keyClicks(w->mskQuantidade, QString::fromLatin1(c.quantity));
+        QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+
+        sum += m(c.total);
+        ASSERT_EQ(w->cdsitensVendas.size(), row + 1);
+        const SaleCartLine& line = w->cdsitensVendas.at(row);
+        EXPECT_EQ(line.codBarra, barcode);
+        EXPECT_EQ(line.descricao, name);
+        EXPECT_EQ(line.qtd, *c.quantity ? m(c.quantity) : m("1"));
+        EXPECT_EQ(line.vl_item, m(c.price));
+        EXPECT_EQ(line.Total_Item, m(c.total));
+        EXPECT_EQ(cell(row, 4), QStringLiteral(" ") + QString::fromLatin1(c.total));
+        EXPECT_EQ(w->edtTotalItem->text(), QString::fromLatin1(c.total));
+        EXPECT_EQ(w->edtValorUni->text(), QString::fromLatin1(c.price));
+        EXPECT_EQ(w->EdtTotal->text(), formatMoney(sum));
+        // Ready for the next item.
+        EXPECT_TRUE(focusIn(w->mskCodigo));
+        EXPECT_TRUE(w->mskCodigo->text().isEmpty());
+        EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+        ++row;
+    }
+    EXPECT_EQ(cell(1, 2), QStringLiteral(" 0,333"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(VendasTest, TheSameProductTwiceMakesOneLine) {
+    const qint64 cod = product("789", "ARROZ", "10", "S", "2");
+    openSale();
+    enter("789", "2");
+    // A new price meanwhile: the line keeps the price of its first entry.
+    db.execute(QStringLiteral("update produto set PRECO_VAREJO = 3 where COD_PRO = :C"), {{"C", cod}});
+    enter("789", "1");
+    ASSERT_EQ(w->cdsitensVendas.size(), 1);
+    const SaleCartLine& line = w->cdsitensVendas.at(0);
+    EXPECT_EQ(line.qtd, m("3"));
+    EXPECT_EQ(line.vl_item, m("2"));
+    EXPECT_EQ(line.Total_Item, m("7"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("7,00"));
+}
+
+TEST_F(VendasTest, StockTests) {
+    product("111", "CONTROLADO", "3", "S", "1");
+    product("222", "OUTRO", "2", "S", "1");
+    product("333", "ZERADO", "0", "S", "1");
+    product("444", "NEGATIVO", "-1", "S", "1");
+    product("555", "LIVRE ZERADO", "0", "N", "1");
+    product("666", "LIVRE NEGATIVO", "-4", "N", "1");
+    openSale();
+    struct Case {
+        const char* barcode;
+        const char* quantity;
+        const char* message; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"111", "2", nullptr},
+        {"111", "2", "O produto com estoque insuficiente!"}, // 2 held + 2 > 3
+        {"111", "1", nullptr},                               // 2 held + 1 = 3
+        {"111", "0,001", "O produto com estoque insuficiente!"},
+        {"222", "2", nullptr}, // tested against its own quantity alone
+        {"333", "1", "Produto com estoque zerado!"},
+        {"444", "1", "Produto com estoque zerado!"},
+        {"555", "5", nullptr},
+        {"666", "1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.barcode) + " " + c.quantity);
+        boxes.clear();
+        const Money before = w->cdsitensVendas.total();
+        enter(QString::fromLatin1(c.barcode), QString::fromLatin1(c.quantity));
+        if (c.message) {
+            EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(w->cdsitensVendas.total(), before);
+            // Back in the barcode field, the caret after it.
+            EXPECT_TRUE(focusIn(w->mskCodigo));
+            EXPECT_EQ(w->mskCodigo->text(), QString::fromLatin1(c.barcode));
+            EXPECT_EQ(w->mskCodigo->cursorPosition(), static_cast<int>(qstrlen(c.barcode)));
+            EXPECT_FALSE(w->mskCodigo->hasSelectedText());
+            w->mskCodigo->clear();
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(w->cdsitensVendas.total(), before + m(c.quantity));
+        }
+    }
+    EXPECT_EQ(w->cdsitensVendas.quantityOf(QStringLiteral("111"), w->cdsitensVendas.at(0).cod), m("3"));
+    EXPECT_EQ(w->cdsitensVendas.size(), 4);
+}
+
+TEST_F(VendasTest, QuantityMustBeAboveZeroAndANumber) {
+    product("789", "ARROZ", "10", "S", "2");
+    openSale();
+    enter("789", "0");
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Você deve informar a quantidade.")});
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+
+    // Zero left in the field is caught already when the barcode is confirmed.
+    boxes.clear();
+    w->mskQuantidade->setText(QStringLiteral("0"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Você deve informar a quantidade.")});
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(focusIn(w->mskQuantidade));
+
+    // Not a number: the error's text, and nothing added.
+    boxes.clear();
+    QTest::keyClicks(w->mskQuantidade, QStringLiteral("2.5"));
+    QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'2.5' não é um valor válido.")});
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+}
+
+TEST_F(VendasTest, AnInactiveProductIsNeverFound) {
+    product("789", "INATIVO", "10", "S", "2", "0", "N");
+    openSale();
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("789"));
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
+    QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+    EXPECT_TRUE(w->mskCodigo->text().isEmpty());
+    EXPECT_TRUE(focusIn(w->mskCodigo));
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(VendasTest, ReaderModeAddsOnTheScansEnter) {
+    product("7891000", "LEITE", "10", "S", "4,5");
+    openSale();
+    QTest::keyClick(w->mskCodigo, Qt::Key_F1);
+    ASSERT_TRUE(w->CB->isChecked());
+    for (int scan = 1; scan <= 2; ++scan) {
+        QTest::keyClicks(w->mskCodigo, QStringLiteral("7891000"));
+        QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+        ASSERT_EQ(w->cdsitensVendas.size(), 1);
+        EXPECT_EQ(w->cdsitensVendas.at(0).qtd, Money::fromInt(scan));
+        EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+        EXPECT_TRUE(w->mskCodigo->text().isEmpty());
+        EXPECT_TRUE(focusIn(w->mskCodigo));
+    }
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("9,00"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_F1);
+    EXPECT_FALSE(w->CB->isChecked());
+}
+
+TEST_F(VendasTest, ASharedBarcodeOffersAPickWithoutBreakingAScan) {
+    product("123", "FEIJAO CARIOCA", "10", "S", "1");
+    const qint64 preto = product("123", "FEIJAO PRETO", "10", "S", "2");
+    product("1234", "FEIJAO FRADINHO", "10", "S", "5");
+    openSale();
+
+    // A scan of the longer barcode passes the shared one without stopping.
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("1234"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    QTest::qWait(250);
+    EXPECT_TRUE(w->grdProduto->isHidden());
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(w->cdsitensVendas.size(), 1);
+    EXPECT_EQ(w->cdsitensVendas.at(0).descricao, QStringLiteral("FEIJAO FRADINHO"));
+    QTest::keyClick(w.get(), Qt::Key_F1);
+
+    // The shared barcode alone: the pick grid once the typing stops.
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("123"));
+    EXPECT_TRUE(w->grdProduto->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->grdProduto->isVisible(); }, 2000));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("mais de um prduto encontrado")});
+    EXPECT_EQ(w->grdProduto->model()->rowCount(), 2);
+    EXPECT_EQ(w->grdProduto->pos(), QPoint(w->rectCodB->x(), w->Label4->y() - 7));
+    EXPECT_EQ(w->grdProduto->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    EXPECT_EQ(w->grdProduto->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Preço"));
+    EXPECT_TRUE(focusIn(w->grdProduto));
+
+    QTest::keyClick(w->grdProduto, Qt::Key_Down);
+    QTest::keyClick(w->grdProduto, Qt::Key_Return);
+    EXPECT_TRUE(w->grdProduto->isHidden());
+    EXPECT_TRUE(focusIn(w->mskCodigo));
+    EXPECT_EQ(w->mskCodigo->text(), QStringLiteral("123"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("2,00"));
+    QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+    ASSERT_EQ(w->cdsitensVendas.size(), 2);
+    EXPECT_EQ(w->cdsitensVendas.at(1).cod, preto);
+
+    // Enter before the pause: the pick grid at once, nothing taken.
+    boxes.clear();
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("123"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    EXPECT_TRUE(w->grdProduto->isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("mais de um prduto encontrado")});
+    EXPECT_EQ(w->cdsitensVendas.size(), 2);
+    // Esc hides it, whatever the answer to the question.
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::No);
+    QTest::keyClick(w->grdProduto, Qt::Key_Escape);
+    EXPECT_TRUE(w->grdProduto->isHidden());
+    EXPECT_TRUE(w->VendaAberta);
+}
+
+TEST_F(VendasTest, PhotoOfTheConfirmedBarcodeOrTheLogo) {
+    product("789", "COM FOTO", "10", "S", "1");
+    product("790", "SEM FOTO", "10", "S", "1");
+    product("../790", "CAMINHO", "10", "N", "1");
+    savePicture(ProductPhoto::localPath(QStringLiteral("789")), Qt::red);
+    savePicture(Paths::installDir() + QStringLiteral("/790.jpg"), Qt::green);
+    openSale();
+    struct Case {
+        const char* barcode;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"789", ProductPhoto::localPath(QStringLiteral("789"))},
+        {"790", Paths::logoFile()},
+        {"../790", Paths::logoFile()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barcode);
+        w->mskCodigo->clear();
+        QTest::keyClicks(w->mskCodigo, QString::fromLatin1(c.barcode));
+        QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+        EXPECT_EQ(w->imagemMostrada(), c.shown);
+        QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+    }
+    EXPECT_FALSE(w->ImgLogo->pixmap().isNull());
+
+    // Clicking a cart line shows its fields and its photo.
+    w->grdVendas->resizeRowsToContents();
+    const QRect first = w->grdVendas->visualRect(w->grdVendas->model()->index(0, 1));
+    QTest::mouseClick(w->grdVendas->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(w->imagemMostrada(), ProductPhoto::localPath(QStringLiteral("789")));
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("1,00"));
+
+    // Without a logo the area stays empty.
+    QFile::remove(Paths::logoFile());
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::mouseClick(w->SpeedButton5, Qt::LeftButton);
+    EXPECT_TRUE(w->imagemMostrada().isEmpty());
+    EXPECT_TRUE(w->ImgLogo->pixmap().isNull());
+}
+
+TEST(ProductPhotoTest, StationOrServerFolder) {
+    QTemporaryDir root;
+    const QByteArray previousRoot = qgetenv("TAVORY_ROOT");
+    qputenv("TAVORY_ROOT", root.path().toLocal8Bit());
+    const QString local = root.path() + QStringLiteral("/TavoryOrvia/imgProdutos/789.jpg");
+    Db::ConnectionSettings station;
+    Db::ConnectionSettings network;
+    network.host = QStringLiteral("192.168.0.10");
+    struct Case {
+        const char* setting; // nullptr: none
+        const Db::ConnectionSettings& settings;
+        const char* barcode;
+        QString expected;
+    };
+    const Case cases[] = {
+        {nullptr, station, "789", local},
+        {nullptr, network, "789", local},
+        {"/mnt/servidor-%1/imgProdutos", station, "789", local},
+        {"/mnt/servidor-%1/imgProdutos", network, "789", "/mnt/servidor-192.168.0.10/imgProdutos/789.jpg"},
+        {"/mnt/servidor-%1/imgProdutos/", network, "789", "/mnt/servidor-192.168.0.10/imgProdutos/789.jpg"},
+        {"/mnt/servidor-%1/imgProdutos", network, "../789", QString()},
+        {nullptr, station, "a/b", QString()},
+        {nullptr, station, "", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "-") + " " + c.barcode);
+        QFile::remove(Paths::installationSettingsFile());
+        if (c.setting) {
+            EXPECT_TRUE(IniFile(Paths::installationSettingsFile())
+                            .writeString(QStringLiteral("rede"), QStringLiteral("PastaFotosServidor"),
+                                         QString::fromLatin1(c.setting)));
+        }
+        const Db::Connection connection(c.settings);
+        EXPECT_EQ(ProductPhoto::forEntry(connection, QString::fromLatin1(c.barcode)), c.expected);
+    }
+    // A host that is not a plain name never becomes part of a path.
+    IniFile(Paths::installationSettingsFile())
+        .writeString(QStringLiteral("rede"), QStringLiteral("PastaFotosServidor"), QStringLiteral("/mnt/%1"));
+    EXPECT_EQ(ProductPhoto::serverPath(QStringLiteral("srv"), QStringLiteral("789")), QStringLiteral("/mnt/srv/789.jpg"));
+    EXPECT_TRUE(ProductPhoto::serverPath(QStringLiteral("../x"), QStringLiteral("789")).isEmpty());
+    qputenv("TAVORY_ROOT", previousRoot);
+}
+
+TEST_F(VendasTest, ShowingAndRemovingLines) {
+    product("111", "ARROZ", "10", "S", "2");
+    product("222", "FEIJAO", "10", "S", "3");
+    openSale();
+    enter("111", "2");
+    enter("222");
+    ASSERT_EQ(w->cdsitensVendas.size(), 2);
+    EXPECT_EQ(w->grdVendas->currentIndex().row(), 1);
+
+    w->grdVendas->setFocus();
+    w->grdVendas->selectRow(0);
+    boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::No);
+    QTest::keyClick(w->grdVendas, Qt::Key_F6);
+    EXPECT_EQ(w->cdsitensVendas.size(), 2);
+
+    boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::Yes);
+    QTest::keyClick(w->grdVendas, Qt::Key_F6);
+    ASSERT_EQ(w->cdsitensVendas.size(), 1);
+    EXPECT_EQ(w->cdsitensVendas.at(0).descricao, QStringLiteral("FEIJAO"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(focusIn(w->mskCodigo));
+
+    w->grdVendas->setFocus();
+    boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item FEIJAO da venda?"), Answer::Yes);
+    QTest::keyClick(w->grdVendas, Qt::Key_F6);
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->grdVendas->model()->rowCount(), 0);
+
+    // With no line left F6 asks nothing.
+    QTest::keyClick(w->grdVendas, Qt::Key_F6);
+}
+
+TEST_F(VendasTest, CancellingDeletesOnlyThisSalesRow) {
+    product("111", "ARROZ", "10", "S", "2");
+    show();
+    // F5 with no sale open: nothing at all (no question).
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    db.execute(QStringLiteral("insert into vendas (COD_VENDAS, COD_VENDEDOR, COD_FPGTO, COD_CLIENTE, TOTAL) "
+                              "values (7, 1, 1, 1, 10)"));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    ASSERT_EQ(w->spCodVenda->text(), QStringLiteral("8"));
+    enter("111", "2");
+
+    boxes.expectQuestion(QStringLiteral("Deseja cancelar esta venda?"), Answer::No);
+    QTest::keyClick(w->mskCodigo, Qt::Key_F5);
+    EXPECT_TRUE(w->VendaAberta);
+    EXPECT_EQ(saleRows(), 2);
+    EXPECT_EQ(w->cdsitensVendas.size(), 1);
+
+    boxes.expectQuestion(QStringLiteral("Deseja cancelar esta venda?"), Answer::Yes);
+    QTest::mouseClick(w->SpeedButton4, Qt::LeftButton);
+    const Db::ResultSet left = db.select(QStringLiteral("select COD_VENDAS from vendas"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.rows[0][u"COD_VENDAS"].toInt(), 7);
+    EXPECT_FALSE(w->VendaAberta);
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("CAIXA LIVRE"));
+    EXPECT_TRUE(entryClosed());
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+    EXPECT_EQ(w->grdVendas->model()->rowCount(), 0);
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    EXPECT_TRUE(w->mskCodigo->text().isEmpty());
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    for (QLineEdit* e : {w->edtValorUni, w->edtTotalItem, w->edtRecebido, w->edtTroco, w->EdtTotal})
+        EXPECT_EQ(e->text(), QStringLiteral("0,00")) << e->objectName().toStdString();
+    EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
+    EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(VendasTest, NoWayOutWhileASaleIsOpen) {
+    QSignalSpy ended(w.get(), &TFrmVendas::programaTerminou);
+    openSale();
+    const QString refused = QStringLiteral("Antes de sair cancele a venda em aberto ou finalize a venda!");
+    QTest::keyClick(w->mskCodigo, Qt::Key_F7);
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(w->SpeedButton6, Qt::LeftButton);
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::Yes);
+    QTest::keyClick(w->mskCodigo, Qt::Key_Escape);
+    // The system's close command follows the same rule.
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::Yes);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(boxes.texts(), (QStringList{refused, refused, refused, QStringLiteral("Deseja fechar a tela de vendas?"),
+                                          refused, QStringLiteral("Deseja fechar a tela de vendas?"), refused}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->programaEncerrado());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(saleRows(), 1);
+}
+
+TEST_F(VendasTest, WayOutWithNoSale) {
+    struct Case {
+        const char* way;
+        Answer answer; // to "Deseja fechar a tela de vendas?", when asked
+        bool ends;
+    };
+    const Case cases[] = {{"F7", Answer::Ok, true},  {"Esc", Answer::No, false}, {"Esc", Answer::Yes, true},
+                          {"close", Answer::No, false}, {"close", Answer::Yes, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.way) + (c.answer == Answer::Yes ? " yes" : " no"));
+        TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
+        QSignalSpy ended(&vendas, &TFrmVendas::programaTerminou);
+        vendas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&vendas));
+        const QString way = QString::fromLatin1(c.way);
+        if (way != QLatin1String("F7"))
+            boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), c.answer);
+        if (way == QLatin1String("F7"))
+            QTest::keyClick(&vendas, Qt::Key_F7);
+        else if (way == QLatin1String("Esc"))
+            QTest::keyClick(&vendas, Qt::Key_Escape);
+        else {
+            EXPECT_EQ(vendas.close(), c.ends);
+        }
+        EXPECT_EQ(vendas.programaEncerrado(), c.ends);
+        EXPECT_EQ(ended.count(), c.ends ? 1 : 0);
+        if (c.ends) {
+            EXPECT_EQ(vendas.codigoSaida(), 0);
+        }
+    }
+}
+
+TEST_F(VendasTest, LayoutByWidth) {
+    struct Case {
+        int width;
+        int columns[5];
+        bool compact;
+    };
+    const Case cases[] = {
+        {1100, {100, 150, 50, 72, 100}, true},
+        {1300, {110, 200, -1, 80, 100}, false},
+        {1366, {110, 275, -1, 80, 100}, false},
+        {1000, {110, 250, -1, 100, 100}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        db.execute(QStringLiteral("delete from vendas"));
+        TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
+        vendas.resize(c.width, 768);
+        QTest::keyClick(&vendas, Qt::Key_F2);
+        for (int col = 0; col < 5; ++col)
+            if (c.columns[col] > 0) {
+                EXPECT_EQ(vendas.grdVendas->columnWidth(col), c.columns[col]) << col;
+            }
+        EXPECT_EQ(vendas.grdVendas->width(), vendas.Rectangle5->width());
+        if (!c.compact)
+            continue;
+        EXPECT_EQ(vendas.grdVendas->width(), 500);
+        EXPECT_EQ(vendas.rectLogo->x(), 5);
+        EXPECT_EQ(vendas.rectLogo->width(), 300);
+        for (QLineEdit* e : {vendas.mskCodigo, vendas.mskQuantidade, vendas.edtValorUni, vendas.edtTotalItem})
+            EXPECT_EQ(e->width(), 239);
+        for (TRectangle* r : {vendas.rectCodB, vendas.rectQtd, vendas.rectVlUni, vendas.rectTotalItem}) {
+            EXPECT_EQ(r->x(), 320);
+            EXPECT_EQ(r->width(), 255);
+        }
+        for (QLabel* l : {vendas.Label3, vendas.Label4, vendas.Label5, vendas.Label6})
+            EXPECT_EQ(l->x(), 322);
+        EXPECT_EQ(vendas.Rectangle5->x(), 590);
+        EXPECT_EQ(vendas.Rectangle5->width(), 500);
+        EXPECT_EQ(vendas.SpeedButton5->x(), 0);
+        EXPECT_EQ(vendas.SpeedButton3->x(), 250);
+        EXPECT_EQ(vendas.SpeedButton4->x(), 500);
+        EXPECT_EQ(vendas.SpeedButton6->x(), 780);
+    }
+}
+
+} // namespace
