@@ -1,26 +1,64 @@
 #!/bin/sh
 # Installs what is missing, builds in release mode, starts a private database
 # server, seeds it (10 thousand, 100 thousand and 1 million products, clients and a
-# year of sales) and runs every benchmark of the point of sale's hot paths. Prints a
-# table of each figure beside its floor (the same statements through the bare client
-# library) and writes the JSON to bench/results.json.
+# year of sales) and runs every benchmark of the point of sale's hot paths: each
+# figure beside its floor (the same statements through the bare client library),
+# as a table, with the JSON in bench/results.json. As root it also measures a station
+# in network mode, with the server behind a link that adds about 1 ms each way.
+# Then it times the start of PDV and kordane up to their login window.
 set -eu
 cd "$(dirname "$0")"
 
-ORVIA_EXTRA_PACKAGES="libbenchmark-dev time" ./scripts/install-deps.sh
+ORVIA_EXTRA_PACKAGES="libbenchmark-dev time vde2 iproute2 iputils-ping" ./scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build-release -j "$(nproc)" --target bench_pos kordane PDV orvia-db
 
-SERVER_DIR=${ORVIA_BENCH_DIR:-$(mktemp -d /tmp/orvia-bench-XXXXXX)}
-stop_server() {
+WORK=$(mktemp -d /tmp/orvia-bench-XXXXXX)
+# The server lives where an installation's does, so that the back office started
+# below finds its database service running.
+ROOT="$WORK/raiz"
+SERVER_DIR="$ROOT/TavoryOrvia/mysql"
+NET_DIR="$WORK/rede"
+NET_SERVER_DIR="$WORK/servidor-rede"
+NETWORK=no
+cleanup() {
     ./build-release/bin/orvia-db stop --dir "$SERVER_DIR" >/dev/null 2>&1 || true
-    [ -n "${ORVIA_BENCH_DIR:-}" ] || rm -rf "$SERVER_DIR"
+    if [ "$NETWORK" = yes ]; then
+        ip netns exec orvia-srv ./build-release/bin/orvia-db stop --dir "$NET_SERVER_DIR" >/dev/null 2>&1 || true
+        ./bench/network-delay.sh down "$NET_DIR" || true
+    fi
+    rm -rf "$WORK"
 }
-trap stop_server EXIT INT TERM
+trap cleanup EXIT INT TERM
 
 ./build-release/bin/orvia-db start --dir "$SERVER_DIR" --port 0 --no-database
 ORVIA_BENCH_PORT=$(cat "$SERVER_DIR/port")
 export ORVIA_BENCH_PORT
 
+if [ "$(id -u)" -eq 0 ] && ./bench/network-delay.sh up "$NET_DIR"; then
+    NETWORK=yes
+    ip netns exec orvia-srv ./build-release/bin/orvia-db start --dir "$NET_SERVER_DIR" --port 3310 --no-database --bind 0.0.0.0
+    ip netns exec orvia-srv mariadb -h127.0.0.1 -P3310 -uroot \
+        -e "create user if not exists 'root2'@'10.199.0.1'; grant all on *.* to 'root2'@'10.199.0.1'"
+    export ORVIA_BENCH_NET_HOST=10.199.0.2 ORVIA_BENCH_NET_PORT=3310
+else
+    echo "Sem a rede de teste (precisa de root): as medidas em rede ficam de fora."
+fi
+
 ./build-release/bench/bench_pos --benchmark_min_time=3 --benchmark_out=bench/results.json \
     --benchmark_out_format=json --benchmark_color=false "$@"
+
+# Start-up of each program up to its login window, whole process, offscreen.
+printf '[banco]\nPorta=%s\nBanco=bench_10k\n' "$ORVIA_BENCH_PORT" > "$ROOT/TavoryOrvia/instalacao.ini"
+printf '[configuracao]\nDetServico=1\n' > "$ROOT/TavoryOrvia/Cofiguracao.ini"
+echo
+echo "Início até a janela de login (mediana de 15, memória máxima):"
+for program in PDV kordane; do
+    : > "$WORK/tempos"
+    for i in $(seq 1 15); do
+        ORVIA_SAIR_APOS_PRIMEIRA_JANELA=1 QT_QPA_PLATFORM=offscreen TAVORY_ROOT="$ROOT" \
+            /usr/bin/time -a -o "$WORK/tempos" -f "%e %M" "./build-release/bin/$program" >/dev/null 2>&1 || true
+    done
+    sort -n "$WORK/tempos" | awk -v p="$program" '{ t[NR] = $1; if ($2 > m) m = $2 }
+        END { printf "%-8s %6.0f ms  %6.1f MB\n", p, t[int((NR + 1) / 2)] * 1000, m / 1024 }'
+done

@@ -17,42 +17,64 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
 
 unsigned g_port = 0;
 
-Db::ConnectionSettings settingsFor(const QString& db) {
-    Db::ConnectionSettings s;
-    s.port = g_port;
-    s.database = db;
-    return s;
-}
-
+// A seeded database and the server that holds it: this machine's on loopback, or the
+// shop's server across the delaying link (network mode, as user root2).
 struct Catalogue {
     QString db;
     int products;
+    QString label;
+    QString host = QStringLiteral("localhost");
+    unsigned port = 0;
+    QString user = QStringLiteral("root");
 };
 
-const std::vector<Catalogue>& catalogues() {
-    static const std::vector<Catalogue> all{{"bench_10k", 10000}, {"bench_100k", 100000}, {"bench_1m", 1000000}};
+Db::ConnectionSettings settingsFor(const Catalogue& c, const QString& db) {
+    Db::ConnectionSettings s;
+    s.host = c.host;
+    s.port = c.port ? c.port : g_port;
+    s.user = c.user;
+    s.password.clear();
+    s.database = db;
+    return s;
+}
+Db::ConnectionSettings settingsFor(const Catalogue& c) { return settingsFor(c, c.db); }
+
+std::vector<Catalogue>& catalogues() {
+    static std::vector<Catalogue> all{{"bench_10k", 10000, "10k"}, {"bench_100k", 100000, "100k"},
+                                      {"bench_1m", 1000000, "1m"}};
     return all;
 }
 
-void prepareDatabases() {
-    Db::ConnectionSettings server = settingsFor(QString());
-    Db::Connection root(server);
-    for (const Catalogue& c : catalogues()) {
+// The catalogue across the network, when bench.sh made the link.
+std::optional<Catalogue>& networkCatalogue() {
+    static std::optional<Catalogue> net;
+    return net;
+}
+
+std::string hostOf(const Catalogue& c) {
+    return c.host == QLatin1String("localhost") ? std::string("127.0.0.1") : c.host.toStdString();
+}
+
+void prepare(const Catalogue& c) {
+    Db::Connection root(settingsFor(c, QString()));
+    {
         if (DatabaseSetup::databaseExists(root, c.db)) {
-            Db::Connection db(settingsFor(c.db));
+            Db::Connection db(settingsFor(c));
             if (db.select(QStringLiteral("select count(*) as n from produto")).rows[0][u"n"].toInt() == c.products)
-                continue;
+                return;
             DatabaseSetup::dropDatabase(root, c.db);
         }
-        std::cerr << "Preparando " << c.db.toStdString() << " (" << c.products << " produtos)..." << std::endl;
+        std::cerr << "Preparando " << c.db.toStdString() << " em " << hostOf(c) << " (" << c.products
+                  << " produtos)..." << std::endl;
         DatabaseSetup::createDatabase(root, c.db);
-        Db::Connection db(settingsFor(c.db));
+        Db::Connection db(settingsFor(c));
         BenchSeed::Sizes sizes;
         sizes.products = c.products;
         BenchSeed::seed(db, sizes);
@@ -79,7 +101,7 @@ double msSince(Clock::time_point t0) {
 // --- barcode look-up: one look-up per character typed, then the quantity confirm ---
 
 void ownLookup(benchmark::State& state, Catalogue c) {
-    Db::Connection db(settingsFor(c.db));
+    Db::Connection db(settingsFor(c));
     std::mt19937 rng(42);
     std::vector<double> samples;
     for (auto _ : state) {
@@ -94,7 +116,7 @@ void ownLookup(benchmark::State& state, Catalogue c) {
 }
 
 void floorLookup(benchmark::State& state, Catalogue c) {
-    BareConnection db("127.0.0.1", g_port, c.db.toUtf8().constData());
+    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData());
     BareStatement lookup(db, "select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
                              "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto "
                              "where CODIGO_BARRA_PRO = ? and ATIVO_PRO = 'S'");
@@ -118,9 +140,8 @@ void floorLookup(benchmark::State& state, Catalogue c) {
 
 const QDate kToday = QDate::currentDate();
 
-void ownFinish(benchmark::State& state, int lines) {
-    const Catalogue& c = catalogues().front();
-    Db::Connection db(settingsFor(c.db));
+void ownFinish(benchmark::State& state, int lines, Catalogue c) {
+    Db::Connection db(settingsFor(c));
     std::mt19937 rng(7);
     std::vector<double> samples;
     for (auto _ : state) {
@@ -148,10 +169,9 @@ void ownFinish(benchmark::State& state, int lines) {
     percentiles(state, samples);
 }
 
-void floorFinish(benchmark::State& state, int lines) {
-    const Catalogue& c = catalogues().front();
-    BareConnection db("127.0.0.1", g_port, c.db.toUtf8().constData());
-    Db::Connection claims(settingsFor(c.db));
+void floorFinish(benchmark::State& state, int lines, Catalogue c) {
+    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData());
+    Db::Connection claims(settingsFor(c));
     BareStatement update(db, "UPDATE VENDAS SET COD_VENDEDOR = ?, TAXACARTAO = ?, COD_CLIENTE = ?, DESCONTO = ?, "
                              "COD_FPGTO = ?, TOTAL = ?, DATA = ?, HORA = ?, OBS = ?, DIAS_RECEBER = ?, TROCO = ? "
                              "WHERE VENDAS.COD_VENDAS = ? AND VENDAS.COD_FPGTO = 0");
@@ -225,7 +245,7 @@ void floorFinish(benchmark::State& state, int lines) {
 // --- claiming a sale number, by one station or by eight at once ---
 
 void ownClaim(benchmark::State& state) {
-    Db::Connection db(settingsFor(catalogues().front().db));
+    Db::Connection db(settingsFor(catalogues().front()));
     std::vector<double> samples;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -266,6 +286,9 @@ void floorClaim(benchmark::State& state) {
 // Prints every pair of own code and floor as time and ratio once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the table goes to logs and files as well as to terminals.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -321,18 +344,41 @@ int main(int argc, char** argv) {
         std::cerr << "ORVIA_BENCH_PORT não definido (use ./bench.sh)" << std::endl;
         return 2;
     }
-    prepareDatabases();
-
-    for (const Catalogue& c : catalogues()) {
-        const std::string size = c.db.mid(6).toStdString();
-        benchmark::RegisterBenchmark(("lookup/own/" + size).c_str(), ownLookup, c)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("lookup/floor/" + size).c_str(), floorLookup, c)->Unit(benchmark::kMillisecond);
+    for (const Catalogue& c : catalogues())
+        prepare(c);
+    if (const QString host = qEnvironmentVariable("ORVIA_BENCH_NET_HOST"); !host.isEmpty()) {
+        Catalogue net{"bench_10k", 10000, "net-10k", host,
+                      static_cast<unsigned>(qEnvironmentVariableIntValue("ORVIA_BENCH_NET_PORT")), "root2"};
+        prepare(net);
+        networkCatalogue() = net;
     }
-    for (int lines : {1, 10, 50}) {
-        benchmark::RegisterBenchmark(("finish/own/" + std::to_string(lines)).c_str(), ownFinish, lines)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("finish/floor/" + std::to_string(lines)).c_str(), floorFinish, lines)
-            ->Unit(benchmark::kMillisecond);
+
+    std::vector<Catalogue> lookups = catalogues();
+    if (networkCatalogue())
+        lookups.push_back(*networkCatalogue());
+    // Across the delaying link every statement costs milliseconds: fixed counts keep
+    // the run short.
+    auto across = [](benchmark::internal::Benchmark* b, const Catalogue& c, int iterations) {
+        if (c.host != QLatin1String("localhost"))
+            b->Iterations(iterations);
+    };
+    for (const Catalogue& c : lookups) {
+        const std::string size = c.label.toStdString();
+        across(benchmark::RegisterBenchmark(("lookup/own/" + size).c_str(), ownLookup, c)->Unit(benchmark::kMillisecond), c, 300);
+        across(benchmark::RegisterBenchmark(("lookup/floor/" + size).c_str(), floorLookup, c)->Unit(benchmark::kMillisecond), c, 300);
+    }
+    std::vector<std::pair<std::string, Catalogue>> finishes{{"", catalogues().front()}};
+    if (networkCatalogue())
+        finishes.emplace_back("net-", *networkCatalogue());
+    for (const auto& [prefix, c] : finishes) {
+        for (int lines : {1, 10, 50}) {
+            const std::string name = prefix + std::to_string(lines) + "lines";
+            const int iterations = lines == 1 ? 300 : lines == 10 ? 60 : 20;
+            across(benchmark::RegisterBenchmark(("finish/own/" + name).c_str(), ownFinish, lines, c)
+                       ->Unit(benchmark::kMillisecond), c, iterations);
+            across(benchmark::RegisterBenchmark(("finish/floor/" + name).c_str(), floorFinish, lines, c)
+                       ->Unit(benchmark::kMillisecond), c, iterations);
+        }
     }
     for (int stations : {1, 8}) {
         const std::string suffix = std::to_string(stations) + "stations";

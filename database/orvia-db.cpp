@@ -1,6 +1,7 @@
 // orvia-db: makes, starts and stops the local database server of an installation.
 //
 //   orvia-db start  [--dir DIR] [--port N] [--no-database] [--for-tests] [--supervisor FILE]
+//                   [--bind ADDRESS]
 //                   (--port 0 takes any free port and writes it to DIR/port;
 //                   --supervisor starts the server through that watching script)
 //   orvia-db stop   [--dir DIR]
@@ -74,7 +75,7 @@ void askForAdministrator(Db::Connection& db) {
 }
 
 int usage() {
-    complain(QStringLiteral("uso: orvia-db start|stop|status [--dir PASTA] [--port PORTA] [--no-database] [--for-tests] [--supervisor ARQUIVO]"));
+    complain(QStringLiteral("uso: orvia-db start|stop|status [--dir PASTA] [--port PORTA] [--no-database] [--for-tests] [--supervisor ARQUIVO] [--bind ENDERECO]"));
     return 2;
 }
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
             options.baseDir = args[++i];
         } else if (a == QLatin1String("--port") && i + 1 < args.size()) {
             options.port = args[++i].toUInt();
+        } else if (a == QLatin1String("--bind") && i + 1 < args.size()) {
+            options.bindAddress = args[++i];
         } else if (a == QLatin1String("--supervisor") && i + 1 < args.size()) {
             options.supervisor = args[++i];
         } else if (a == QLatin1String("--no-database")) {

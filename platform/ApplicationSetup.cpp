@@ -22,6 +22,10 @@ protected:
         if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow() && !done_) {
             done_ = true;
+            // Named on the error output, so that a measurement can tell the login
+            // from an error box.
+            const QByteArray name = watched->objectName().toUtf8() + '\n';
+            ::write(2, name.constData(), static_cast<size_t>(name.size()));
             QTimer::singleShot(0, [] { ::_exit(0); });
         }
         return false;

@@ -260,6 +260,7 @@ const Value* Params::find(const QString& upperName) const {
 // ---------------------------------------------------------------------------
 
 struct Connection::Statement {
+    size_t hash = 0;
     QString sql;
     QStringList names;
     MYSQL_STMT* stmt = nullptr;
@@ -338,8 +339,10 @@ void Connection::fail() {
 }
 
 Connection::Statement& Connection::prepared(const QString& sql) {
-    for (auto it = statements_.begin(); it != statements_.end(); ++it) {
-        if ((*it)->sql == sql) {
+    const size_t hash = qHash(sql);
+    for (auto it = statements_.end(); it != statements_.begin();) {
+        --it;
+        if ((*it)->hash == hash && (*it)->sql == sql) {
             if (it + 1 != statements_.end())
                 std::rotate(it, it + 1, statements_.end());
             return *statements_.back();
@@ -347,6 +350,7 @@ Connection::Statement& Connection::prepared(const QString& sql) {
     }
     const ParsedStatement parsed = parseNamedParameters(sql);
     auto s = std::make_unique<Statement>();
+    s->hash = hash;
     s->sql = sql;
     s->names = parsed.parameterNames;
     s->stmt = mysql_stmt_init(mysql_);
@@ -371,20 +375,18 @@ Connection::Statement& Connection::prepared(const QString& sql) {
 Connection::Outcome Connection::run(const QString& sql, const Params& params, bool wantRows) {
     open();
 
-    // Every parameter must have a value before anything is sent.
-    const ParsedStatement parsed = parseNamedParameters(sql);
-    for (const QString& name : parsed.parameterNames)
-        if (!params.find(name))
-            throw Error(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(name));
-
     Statement* s = nullptr;
     try {
         s = &prepared(sql);
     } catch (const Error& e) {
-        if (e.code() == ErrorCode::UnsupportedPrepare && parsed.parameterNames.isEmpty())
+        if (e.code() == ErrorCode::UnsupportedPrepare && parseNamedParameters(sql).parameterNames.isEmpty())
             return runText(sql, wantRows);
         throw;
     }
+    // Every parameter must have a value before anything is executed.
+    for (const QString& name : s->names)
+        if (!params.find(name))
+            throw Error(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(name));
     MYSQL_STMT* stmt = s->stmt;
     auto stmtFail = [&]() {
         Error e(mysql_stmt_errno(stmt), QString::fromUtf8(mysql_stmt_sqlstate(stmt)),

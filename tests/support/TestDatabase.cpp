@@ -44,8 +44,10 @@ void TestDatabase::setUp(const QString& programName) {
         s.privateServer = std::make_unique<LocalDatabaseServer>(o);
         QString error;
         if (!s.privateServer->initialize(&error) || !s.privateServer->start(&error) ||
-            !s.privateServer->waitUntilAnswers(serverSettings(), 60000, &error))
+            !s.privateServer->waitUntilAnswers(serverSettings(), 60000, &error)) {
+            s.privateServer->stop(); // never leave a server behind its deleted folder
             throw std::runtime_error(("test database server: " + error).toStdString());
+        }
     }
     recreate();
 }
