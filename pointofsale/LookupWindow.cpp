@@ -1,9 +1,15 @@
 #include "LookupWindow.h"
 
+#include <QButtonGroup>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace LookupWindow {
 
@@ -50,3 +56,26 @@ Db::ResultSet rowsOf(const Db::Query& query) {
 }
 
 } // namespace LookupWindow
+
+QGroupBox* LookupWindow::searchBox(QWidget* parent, const QString& caption, QLineEdit*& edit) {
+    auto* box = new QGroupBox(caption, parent);
+    edit = new QLineEdit(box);
+    edit->setObjectName(QStringLiteral("EdtCons"));
+    edit->setStyleSheet(QStringLiteral("font-size: 16px; padding: 3px;"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(edit);
+    return box;
+}
+
+QGroupBox* LookupWindow::radioRow(QWidget* parent, std::initializer_list<Radio> radios) {
+    auto* box = new QGroupBox(parent);
+    auto* layout = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (const Radio& r : radios) {
+        r.button = new QRadioButton(QString::fromUtf8(r.caption), box);
+        r.button->setObjectName(QString::fromLatin1(r.name));
+        layout->addWidget(r.button);
+        group->addButton(r.button);
+    }
+    return box;
+}

@@ -7,7 +7,10 @@
 #include <vector>
 
 class QDialog;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QRadioButton;
 class QTableView;
 class QWidget;
 
@@ -23,6 +26,17 @@ QLabel* header(QWidget* parent, const QString& title);
 // width of 0 keeps the grid's default).
 QTableView* grid(QWidget* parent, Db::TableModel& model, std::vector<Db::GridColumn> columns,
                  const std::vector<int>& widths);
+
+// The search field in a box with its caption.
+QGroupBox* searchBox(QWidget* parent, const QString& caption, QLineEdit*& edit);
+
+struct Radio {
+    QRadioButton*& button;
+    const char* caption;
+    const char* name;
+};
+// A row of radio buttons in a box of their own, one group; none is checked.
+QGroupBox* radioRow(QWidget* parent, std::initializer_list<Radio> radios);
 
 // The rows the query shows, for a grid's model.
 Db::ResultSet rowsOf(const Db::Query& query);

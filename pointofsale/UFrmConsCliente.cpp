@@ -26,39 +26,11 @@ TFrmConsCliente::TFrmConsCliente(Db::Connection& connection, QWidget* parent)
     setWindowTitle(QStringLiteral("LISTA DE CLIENTES"));
     LookupWindow::setUp(*this, 662, 480);
 
-    auto* nome = new QGroupBox(QStringLiteral("Digite o nome do cliente"), this);
-    EdtCons = new QLineEdit(nome);
-    EdtCons->setObjectName(QStringLiteral("EdtCons"));
-    EdtCons->setStyleSheet(QStringLiteral("font-size: 16px; padding: 3px;"));
-    auto* nomeLayout = new QVBoxLayout(nome);
-    nomeLayout->addWidget(EdtCons);
-
-    auto* estado = new QGroupBox(this);
-    RdgAtivo = new QRadioButton(QStringLiteral("Ativos"), estado);
-    RdgAtivo->setObjectName(QStringLiteral("RdgAtivo"));
-    RdgInativo = new QRadioButton(QStringLiteral("Desativados"), estado);
-    RdgInativo->setObjectName(QStringLiteral("RdgInativo"));
-    RdgTodos = new QRadioButton(QStringLiteral("Todos"), estado);
-    RdgTodos->setObjectName(QStringLiteral("RdgTodos"));
-    auto* estadoLayout = new QHBoxLayout(estado);
-    auto* estados = new QButtonGroup(this);
-    for (QRadioButton* r : {RdgAtivo, RdgInativo, RdgTodos}) {
-        estadoLayout->addWidget(r);
-        estados->addButton(r);
-    }
+    auto* nome = LookupWindow::searchBox(this, QStringLiteral("Digite o nome do cliente"), EdtCons);
+    auto* estado = LookupWindow::radioRow(
+        this, {{RdgAtivo, "Ativos", "RdgAtivo"}, {RdgInativo, "Desativados", "RdgInativo"}, {RdgTodos, "Todos", "RdgTodos"}});
     RdgAtivo->setChecked(true);
-
-    auto* ordem = new QGroupBox(this);
-    RdgDecresc = new QRadioButton(QStringLiteral("Decrescente"), ordem);
-    RdgDecresc->setObjectName(QStringLiteral("RdgDecresc"));
-    RdgCresc = new QRadioButton(QStringLiteral("Crescente"), ordem);
-    RdgCresc->setObjectName(QStringLiteral("RdgCresc"));
-    auto* ordemLayout = new QHBoxLayout(ordem);
-    auto* ordens = new QButtonGroup(this);
-    for (QRadioButton* r : {RdgDecresc, RdgCresc}) {
-        ordemLayout->addWidget(r);
-        ordens->addButton(r);
-    }
+    auto* ordem = LookupWindow::radioRow(this, {{RdgDecresc, "Decrescente", "RdgDecresc"}, {RdgCresc, "Crescente", "RdgCresc"}});
     RdgDecresc->setChecked(true);
 
     StringGrid1 = LookupWindow::grid(this, modelo_,

@@ -21,39 +21,11 @@ TFrmConsProduto::TFrmConsProduto(Db::Query& qprod, QWidget* parent) : QDialog(pa
     setWindowTitle(QStringLiteral("LISTA DE PRODUTOS"));
     LookupWindow::setUp(*this, 845, 480);
 
-    auto* nome = new QGroupBox(QStringLiteral("Digite o nome do produto"), this);
-    EdtCons = new QLineEdit(nome);
-    EdtCons->setObjectName(QStringLiteral("EdtCons"));
-    EdtCons->setStyleSheet(QStringLiteral("font-size: 16px; padding: 3px;"));
-    auto* nomeLayout = new QVBoxLayout(nome);
-    nomeLayout->addWidget(EdtCons);
-
-    auto* estado = new QGroupBox(this);
-    RdgAtivo = new QRadioButton(QStringLiteral("Ativos"), estado);
-    RdgAtivo->setObjectName(QStringLiteral("RdgAtivo"));
-    RdgInativo = new QRadioButton(QStringLiteral("Desativados"), estado);
-    RdgInativo->setObjectName(QStringLiteral("RdgInativo"));
-    RdgTodos = new QRadioButton(QStringLiteral("Todos"), estado);
-    RdgTodos->setObjectName(QStringLiteral("RdgTodos"));
-    auto* estadoLayout = new QHBoxLayout(estado);
-    auto* estados = new QButtonGroup(this);
-    for (QRadioButton* r : {RdgAtivo, RdgInativo, RdgTodos}) {
-        estadoLayout->addWidget(r);
-        estados->addButton(r);
-    }
+    auto* nome = LookupWindow::searchBox(this, QStringLiteral("Digite o nome do produto"), EdtCons);
+    auto* estado = LookupWindow::radioRow(
+        this, {{RdgAtivo, "Ativos", "RdgAtivo"}, {RdgInativo, "Desativados", "RdgInativo"}, {RdgTodos, "Todos", "RdgTodos"}});
     RdgAtivo->setChecked(true);
-
-    auto* ordem = new QGroupBox(this);
-    RdgCresc = new QRadioButton(QStringLiteral("Crescente"), ordem);
-    RdgCresc->setObjectName(QStringLiteral("RdgCresc"));
-    RdgDecresc = new QRadioButton(QStringLiteral("Decrescente"), ordem);
-    RdgDecresc->setObjectName(QStringLiteral("RdgDecresc"));
-    auto* ordemLayout = new QHBoxLayout(ordem);
-    auto* ordens = new QButtonGroup(this);
-    for (QRadioButton* r : {RdgCresc, RdgDecresc}) {
-        ordemLayout->addWidget(r);
-        ordens->addButton(r);
-    }
+    auto* ordem = LookupWindow::radioRow(this, {{RdgCresc, "Crescente", "RdgCresc"}, {RdgDecresc, "Decrescente", "RdgDecresc"}});
     RdgDecresc->setChecked(true);
 
     using Db::DisplayFormat;
