@@ -14,6 +14,7 @@
 #include "ProcessLauncher.h"
 #include "RedeU.h"
 #include "ScriptsInstalacao.h"
+#include "UFrmMarcas.h"
 #include "UFrm_Login.h"
 #include "Udm.h"
 
@@ -138,7 +139,7 @@ void TFrmPrincipal::MontaMenu() {
     item(produto, QStringLiteral("&Produto"), nullptr, QKeySequence(Qt::Key_F4));
     item(produto, QStringLiteral("&Seção/Grupo/SubGrupo"));
     item(produto, QStringLiteral("&Unidade de Medida"));
-    item(produto, QStringLiteral("Marcas"));
+    item(produto, QStringLiteral("Marcas"), &TFrmPrincipal::Marcas1Click);
     produto->addSeparator()->setVisible(false);
     item(produto, QStringLiteral("&Promoção"))->setVisible(false);
     QMenu* cliente = cadastros->addMenu(QStringLiteral("Cliente"));
@@ -537,6 +538,13 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* event) {
 void TFrmPrincipal::ConectarviaRede1Click() {
     TfrmConfigRede rede(dm_, this);
     rede.exec();
+}
+
+void TFrmPrincipal::Marcas1Click() {
+    TfrmMarcas marcas(dm_, this);
+    marcas.Tag = 0;
+    marcas.exec();
+    marcas.hide();
 }
 
 // The support access code is a setting of the installation ([suporte] CodigoAcesso

@@ -47,6 +47,7 @@ public:
     void Sair1Click();     // menu "&Sair": exit at once
     void Suporte1Click();  // menu "Suporte": the support panel
     void ConectarviaRede1Click();
+    void Marcas1Click();   // Cadastros > Produto > "Marcas"
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -26,13 +26,38 @@ const QString kQProdutos = QStringLiteral(
 
 } // namespace
 
+// The product search's statement base: every product column, the expiry date as
+// text and the names of its section, group, subgroup, units and brand. A product
+// whose section, unit or brand row is missing is never listed.
+const QString TDmDados::kQProd = QStringLiteral(
+    "SELECT P.*, DATE_FORMAT(DATA_VALIDADE,\"%d/%m/%Y\") as validade, S.NOME_SEC, G.DESCRICAO, "
+    "SG.DESCRICAO as DESCRICAO_1, UE.DESCRICAO as UND_ENTRADA, US.DESCRICAO as UND_SAIDA, "
+    "M.DESCRICAO as DESCRICAO_2 "
+    "FROM PRODUTO P "
+    "INNER JOIN SECAO S ON (S.COD_SEC = P.COD_SEC) "
+    "INNER JOIN UNIDADE_MEDIDA UE ON (UE.CODIGO = P.COD_UNI_ENT) "
+    "INNER JOIN UNIDADE_MEDIDA US ON (US.CODIGO = P.COD_UNI_SAI) "
+    "INNER JOIN MARCAS M ON (M.CODIGO = P.COD_MARC) "
+    "LEFT OUTER JOIN SECAO_GRUPO G ON (G.COD_SEC = P.COD_SEC AND G.COD_GRUPO = P.COD_GRUP) "
+    "LEFT OUTER JOIN SECAO_GRUPO_SUBGRUPO SG ON (SG.COD_SEC = P.COD_SEC AND SG.COD_GRUPO = P.COD_GRUP "
+    "AND SG.COD_SUBGRUPO = P.COD_SGRUP)");
+
+const QString TDmDados::kQConsCliente =
+    QStringLiteral("SELECT C.*, S.NOME_CLA FROM CLIENTE C INNER JOIN CLASSIF_CLIENTE S ON (C.COD_CLA = S.COD_CLA)");
+
 TDmDados::TDmDados(QObject* parent)
     : QObject(parent), conexaoA(Db::ConnectionSettings::fromInstallation()),
       tb_empresa(conexaoA, QStringLiteral("select * from empresa order by COD_EMP")),
       tb_usuarios(conexaoA, QStringLiteral("select COD_USU, NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA "
                                            "from usuario order by COD_USU")),
       ztblRede(conexaoA, QStringLiteral("select id, IP from rede order by id")), Q_Produtos(conexaoA, kQProdutos),
-      Q_RelVencidos(conexaoA) {
+      Q_RelVencidos(conexaoA), Q_executa(conexaoA),
+      tb_marcas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from marcas order by CODIGO")),
+      tb_fpagamentos(conexaoA, QStringLiteral("select CODIGO, DESCRICAO, t_cartao, t_venda, DESCONTAR_CLI "
+                                              "from formas_pagamento order by CODIGO")),
+      tb_classifica_cliente(conexaoA, QStringLiteral("select COD_CLA, NOME_CLA from classif_cliente order by COD_CLA")),
+      QProd(conexaoA, kQProd), QConsCliente(conexaoA, kQConsCliente),
+      Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")) {
     setObjectName(QStringLiteral("DmDados"));
     DmDados = this;
 }

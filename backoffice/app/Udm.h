@@ -29,6 +29,20 @@ public:
     Db::Query ztblRede;      // table rede: id, IP
     Db::Query Q_Produtos;    // products with brand, section, group, subgroup and sale unit
     Db::Query Q_RelVencidos; // expiring and expired products (statement set by its user)
+
+    // The scratch query of most writes: each user sets its statement and runs it.
+    Db::Query Q_executa;
+    Db::Query tb_marcas;             // table marcas
+    Db::Query tb_fpagamentos;        // table formas_pagamento
+    Db::Query tb_classifica_cliente; // table classif_cliente, searched through a filter
+    // The shared queries of the product, client and seller searches: each search
+    // writes its statement anew, and the statement of the last one stays.
+    Db::Query QProd;
+    Db::Query QConsCliente;
+    Db::Query Q_Consulta_Vendedor;
+
+    static const QString kQProd;        // statement base of QProd
+    static const QString kQConsCliente; // statement base of QConsCliente
 };
 
 // The one instance, while it exists.

@@ -1,0 +1,99 @@
+#include "UFrmConsProduto.h"
+
+#include "IniFile.h"
+#include "Paths.h"
+#include "Udm.h"
+
+namespace {
+
+// The form-placement store: the window's place and state, under its class name.
+IniFile posicoes() { return IniFile(Paths::installDir() + QStringLiteral("/Kordane.ini")); }
+const QString kSecao = QStringLiteral("TFrmConsProduto");
+
+} // namespace
+
+const DescricaoConsulta& TFrmConsProduto::Descricao() {
+    static const DescricaoConsulta descricao = [] {
+        DescricaoConsulta d;
+        d.nome = QStringLiteral("FrmConsProduto");
+        d.titulo = QStringLiteral("Consulta de Produtos");
+        d.sqlBase = TDmDados::kQProd;
+        const QString cod = QStringLiteral("P.COD_PRO"), nome = QStringLiteral("P.NOME_PRO"),
+                      barra = QStringLiteral("P.CODIGO_BARRA_PRO");
+        d.modos = {
+            {QStringLiteral("CÓDIGO"), Comparacao::Codigo, cod, {}, {cod, nome}, false, {}, {}},
+            {QStringLiteral("NOME"), Comparacao::ComecaCom, nome, {nome}, {}, false, {}, {}},
+            {QStringLiteral("COD.BARRA"), Comparacao::Igual, barra, {nome}, {barra, nome}, true, {}, {}},
+            {QStringLiteral("PALAVRA CHAVE"), Comparacao::Contem, nome, {nome}, {}, false, {}, {}},
+        };
+        d.modoInicial = 1;
+        d.semModo = {QString(), Comparacao::Nenhuma, QString(), {cod}, {}, false, {}, {}};
+        d.colunaAtivo = QStringLiteral("P.ATIVO_PRO");
+        d.direcao = true;
+        using F = Db::DisplayFormat;
+        const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+        d.colunas = {{QStringLiteral("COD_PRO"), QStringLiteral("CÓD.")},
+                     {QStringLiteral("CODIGO_BARRA_PRO"), QStringLiteral("COD.BARRA")},
+                     {QStringLiteral("NOME_PRO"), QStringLiteral("DESCRIÇÃO")},
+                     {QStringLiteral("PRECO_VAREJO"), QStringLiteral("PREÇO"), F::Money, direita},
+                     {QStringLiteral("PRECO_PROMOCAO"), QStringLiteral("PROMOÇÃO"), F::Money, direita},
+                     {QStringLiteral("PRECO_PRAZO"), QStringLiteral("PREÇO CUSTO"), F::Money, direita},
+                     {QStringLiteral("QUANT_ESTOQ"), QStringLiteral("QTD"), F::Quantity, direita},
+                     {QStringLiteral("validade"), QStringLiteral("VALIDADE")},
+                     {QStringLiteral("NOME_SEC"), QStringLiteral("SEÇÃO")},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO")}};
+        d.nomeBotao = QStringLiteral("BtnOk");
+        d.pesquisaNoEnter = true;
+        d.falhaSilenciosa = true;
+        d.chamadores = {
+            acompanhaLinha(Produtos, Quando::Ambos),
+            recebeCampos(Entradas,
+                         {{QStringLiteral("CODIGO_BARRA_PRO"), QStringLiteral("EdtCodProBarras")},
+                          {QStringLiteral("PRECO_PRAZO"), QStringLiteral("EdtValorUnit")},
+                          {QStringLiteral("PRECO_PRAZO"), QStringLiteral("EdtTotalProd")}},
+                         Quando::Ambos),
+            acompanhaLinha(OutrasSaidas, Quando::ACadaLinha),
+        };
+        return d;
+    }();
+    return descricao;
+}
+
+TFrmConsProduto::TFrmConsProduto(TDmDados& dm, QWidget* parent) : TFrmConsulta(Descricao(), dm, &dm.QProd, parent) {
+    const IniFile ini = posicoes();
+    const int largura = ini.readInteger(kSecao, QStringLiteral("Width"), 0);
+    const int altura = ini.readInteger(kSecao, QStringLiteral("Height"), 0);
+    if (largura > 0 && altura > 0) {
+        resize(largura, altura);
+        move(ini.readInteger(kSecao, QStringLiteral("Left"), x()), ini.readInteger(kSecao, QStringLiteral("Top"), y()));
+    }
+    if (ini.readInteger(kSecao, QStringLiteral("State"), 0) == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Callers 1 and 2 have just cleared or set up QProd: it opens again with the
+// statement it holds. The others see it as it stands.
+void TFrmConsProduto::FormShow() {
+    if (Tag == Entradas || Tag == OutrasSaidas) {
+        try {
+            dm_.QProd.close();
+            dm_.QProd.open();
+        } catch (const Db::Error&) {
+            dm_.QProd.close(); // as every failure of this search: no message, an empty grid
+        }
+    }
+    TFrmConsulta::FormShow();
+}
+
+void TFrmConsProduto::done(int result) {
+    const IniFile ini = posicoes();
+    const bool maximizada = isMaximized();
+    ini.writeInteger(kSecao, QStringLiteral("State"), maximizada ? 2 : 0);
+    if (!maximizada) {
+        ini.writeInteger(kSecao, QStringLiteral("Left"), x());
+        ini.writeInteger(kSecao, QStringLiteral("Top"), y());
+        ini.writeInteger(kSecao, QStringLiteral("Width"), width());
+        ini.writeInteger(kSecao, QStringLiteral("Height"), height());
+    }
+    TFrmConsulta::done(result);
+}
