@@ -69,6 +69,31 @@ Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money 
     return quantity * unit;
 }
 
+void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString& productCode, int company, int order,
+                    Money quantity, Money lineTotal, Money profit, const Db::Row& product) {
+    const Db::ResultSet stock = connection.select(
+        QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
+                       "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto where COD_PRO = :cod"),
+        {{QStringLiteral("cod"), productCode}});
+    if (!stock.empty() && stock.rows[0][u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S"))
+        connection.execute(QStringLiteral("UPDATE produto SET QUANT_ESTOQ = QUANT_ESTOQ - :ESTOQUE WHERE (COD_PRO = :COD)"),
+                           {{QStringLiteral("ESTOQUE"), quantity}, {QStringLiteral("COD"), productCode}});
+    connection.execute(QStringLiteral("INSERT INTO ITENS_VENDA(COD_VENDA,COD_PRO,COD_EMP,ORDEM,QUANT_ITEM,VALOR_ITEM, "
+                                      "LUCRO, NOME_PRO, CODIGO_BARRA_PRO, PRECO_VAREJO, PRECO_PROMOCAO) "
+                                      "VALUES(:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K)"),
+                       {{QStringLiteral("A"), saleNumber},
+                        {QStringLiteral("B"), productCode},
+                        {QStringLiteral("C"), company},
+                        {QStringLiteral("D"), order},
+                        {QStringLiteral("E"), quantity},
+                        {QStringLiteral("F"), lineTotal},
+                        {QStringLiteral("G"), profit},
+                        {QStringLiteral("H"), product[u"NOME_PRO"]},
+                        {QStringLiteral("I"), product[u"CODIGO_BARRA_PRO"]},
+                        {QStringLiteral("J"), product[u"PRECO_VAREJO"]},
+                        {QStringLiteral("K"), product[u"PRECO_PROMOCAO"]}});
+}
+
 void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
     Db::Transaction transaction(connection);
 
@@ -102,29 +127,7 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
         const Money profit = lineProfit(line.qtd, p[u"PRECO_VAREJO"].toMoney(), p[u"PRECO_PROMOCAO"].toMoney(),
                                         p[u"PRECO_PRAZO"].toMoney());
 
-        // BaixaItemVenda: the stock of a controlled product, then the sale line.
-        const QString code = QString::number(line.cod);
-        const Db::ResultSet stock = connection.select(
-            QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
-                           "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto where COD_PRO = :cod"),
-            {{QStringLiteral("cod"), code}});
-        if (!stock.empty() && stock.rows[0][u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S"))
-            connection.execute(QStringLiteral("UPDATE produto SET QUANT_ESTOQ = QUANT_ESTOQ - :ESTOQUE WHERE (COD_PRO = :COD)"),
-                               {{QStringLiteral("ESTOQUE"), line.qtd}, {QStringLiteral("COD"), code}});
-        connection.execute(QStringLiteral("INSERT INTO ITENS_VENDA(COD_VENDA,COD_PRO,COD_EMP,ORDEM,QUANT_ITEM,VALOR_ITEM, "
-                                          "LUCRO, NOME_PRO, CODIGO_BARRA_PRO, PRECO_VAREJO, PRECO_PROMOCAO) "
-                                          "VALUES(:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K)"),
-                           {{QStringLiteral("A"), sale.saleNumber},
-                            {QStringLiteral("B"), code},
-                            {QStringLiteral("C"), 1},
-                            {QStringLiteral("D"), 0},
-                            {QStringLiteral("E"), line.qtd},
-                            {QStringLiteral("F"), line.Total_Item},
-                            {QStringLiteral("G"), profit},
-                            {QStringLiteral("H"), p[u"NOME_PRO"]},
-                            {QStringLiteral("I"), p[u"CODIGO_BARRA_PRO"]},
-                            {QStringLiteral("J"), p[u"PRECO_VAREJO"]},
-                            {QStringLiteral("K"), p[u"PRECO_PROMOCAO"]}});
+        BaixaItemVenda(connection, sale.saleNumber, QString::number(line.cod), 1, 0, line.qtd, line.Total_Item, profit, p);
     }
 
     // Relative to what is stored, so that the sales of other stations stay counted.

@@ -55,6 +55,12 @@ Money availableCredit(const Db::Row& cliente);
 // the retail price, minus the cost price).
 Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money costPrice);
 
+// One line of a finish, inside FinnalizaVenda's transaction: lowers the stock of the
+// product when its stock is controlled, then inserts the sale line (the line's total,
+// its profit, and the name, barcode and prices of the product row read at finishing).
+void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString& productCode, int company, int order,
+                    Money quantity, Money lineTotal, Money profit, const Db::Row& product);
+
 // Finishes a sale in one transaction: the sale row (only while it is still this
 // screen's placeholder), the stock of each controlled product, one sale line per
 // cart line (with the product's name, barcode and prices, for reprints and reports)

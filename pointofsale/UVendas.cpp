@@ -10,18 +10,23 @@
 #include "SaleStore.h"
 #include "TRectangle.h"
 #include "UDm.h"
+#include "UFrmConsCliente.h"
+#include "UFrmConsPagamentos.h"
 #include "UFrmConsProduto.h"
 #include "UfrmLogin.h"
+#include "untImpressao.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
@@ -35,6 +40,8 @@
 namespace {
 
 const QString kCaixaLivre = QStringLiteral("CAIXA LIVRE");
+const QString kNadaEncontrado = QStringLiteral("Nada foi encontrado...");
+const QString kZero = QStringLiteral("0,00");
 const QString kNavy = QStringLiteral("#0b2a5b");
 const QColor kEntradaAberta(0xFC, 0xFC, 0xFC);
 const QColor kEntradaFechada(0xE0, 0xE0, 0xE0);
@@ -56,6 +63,24 @@ Money valorDe(const QString& texto) {
 QString numeroVenda(qint64 numero) { return QStringLiteral("%1").arg(numero, 5, 10, QLatin1Char('0')); }
 
 bool ehEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+
+// A customer or payment-method code as typed: digits only (spaces around them
+// aside); anything else finds nothing.
+std::optional<qint64> codigoDigitado(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toLongLong();
+}
+
+// A code field left empty or at its prompt "0".
+bool semCodigo(const QLineEdit* campo) {
+    const QString t = campo->text().trimmed();
+    return t.isEmpty() || campo->text() == QLatin1String("0");
+}
 
 QLabel* legenda(const QString& texto, QWidget* parent, const QString& nome) {
     auto* label = new QLabel(texto, parent);
@@ -100,8 +125,11 @@ void focaNoFim(QLineEdit* edit) {
 } // namespace
 
 TFrmVendas::TFrmVendas(TDmDados& dm, Criacao criacao, QWidget* parent)
-    : QMainWindow(parent), QProd_CodBarra(dm.ConexaoA, SaleStore::productsByBarcodeSql()), QProd(dm.ConexaoA),
-      dm_(&dm) {
+    : QMainWindow(parent),
+      Q_Clientes(dm.ConexaoA, QStringLiteral("select COD_CLI, NOME_CLI, CPF_CLI, CONTROLAR_LIMITE, LIMITE_CLI, "
+                                             "LIMITE_DISPONIVEL from cliente where COD_CLI = :cod")),
+      Q_FPGTO(dm.ConexaoA, QStringLiteral("select * from formas_pagamento where CODIGO = :cod")),
+      QProd_CodBarra(dm.ConexaoA, SaleStore::productsByBarcodeSql()), QProd(dm.ConexaoA), dm_(&dm) {
     setObjectName(QStringLiteral("FrmVendas"));
     setWindowTitle(QStringLiteral("PDV Tavory"));
     resize(1024, 700);
@@ -277,23 +305,7 @@ void TFrmVendas::criaControles() {
     SpeedButton2 = botao(QString(), central, QStringLiteral("SpeedButton2"));
     SpeedButton2->hide();
 
-    // The closing panel.
-    PNL_Fechamento = new TRectangle(central, QColor(Qt::white));
-    PNL_Fechamento->setObjectName(QStringLiteral("PNL_Fechamento"));
-    EDT_Cliente = new QLineEdit(PNL_Fechamento);
-    EDT_Cliente->setObjectName(QStringLiteral("EDT_Cliente"));
-    lbCliente = new QLabel(PNL_Fechamento);
-    lbCliente->setObjectName(QStringLiteral("lbCliente"));
-    EDT_CondPagto = new QLineEdit(PNL_Fechamento);
-    EDT_CondPagto->setObjectName(QStringLiteral("EDT_CondPagto"));
-    Lbfp = new QLabel(PNL_Fechamento);
-    Lbfp->setObjectName(QStringLiteral("Lbfp"));
-    edtRecebido = new QLineEdit(QStringLiteral("0,00"), PNL_Fechamento);
-    edtRecebido->setObjectName(QStringLiteral("edtRecebido"));
-    edtTroco = new QLineEdit(QStringLiteral("0,00"), PNL_Fechamento);
-    edtTroco->setObjectName(QStringLiteral("edtTroco"));
-    edtTroco->setReadOnly(true);
-    PNL_Fechamento->hide();
+    criaFechamento(central);
 
     Memo2 = new QPlainTextEdit(central);
     Memo2->setObjectName(QStringLiteral("Memo2"));
@@ -323,11 +335,128 @@ void TFrmVendas::criaControles() {
     connect(SpeedButton4, &QPushButton::clicked, this, [this] { guarded([this] { SpeedButton4Click(); }); });
     connect(SpeedButton6, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 
+    connect(EDT_Cliente, &QLineEdit::textChanged, this, [this] { guarded([this] { EDT_ClienteChangeTracking(); }); });
+    connect(EDT_CondPagto, &QLineEdit::textChanged, this, [this] { guarded([this] { EDT_CondPagtoChangeTracking(); }); });
+    connect(EdtDesconto, &QLineEdit::textChanged, this, [this] { guarded([this] { EdtDescontoChangeTracking(); }); });
+    connect(edtRecebido, &QLineEdit::textChanged, this, [this] { guarded([this] { edtRecebidoChangeTracking(); }); });
+    connect(BtnDateRecebimento, &QPushButton::clicked, this, [this] { guarded([this] { BtnDateRecebimentoClick(); }); });
+
     for (QWidget* w : std::initializer_list<QWidget*>{mskCodigo, mskQuantidade, edtValorUni, edtTotalItem, grdVendas,
-                                                     grdProduto, ImgLogo, lbAvisos, EdtTotal})
+                                                     grdProduto, ImgLogo, lbAvisos, EdtTotal, EDT_Cliente, EDT_CondPagto,
+                                                     EdtDesconto, edtTotalCom, edtRecebido, DateRecebimento,
+                                                     BtnDateRecebimento})
         w->installEventFilter(this);
 
     posiciona();
+}
+
+void TFrmVendas::criaFechamento(QWidget* central) {
+    PNL_Fechamento = new TRectangle(central, QColor(Qt::white));
+    PNL_Fechamento->setObjectName(QStringLiteral("PNL_Fechamento"));
+    PNL_Fechamento->setStrokeColor(QColor(kNavy));
+    PNL_Fechamento->setCornerRadius(8);
+    PNL_Fechamento->resize(640, 430);
+
+    Label20 = new QLabel(QStringLiteral("   Finalizar Venda"), PNL_Fechamento);
+    Label20->setObjectName(QStringLiteral("Label20"));
+    Label20->setGeometry(0, 0, 640, 46);
+    Label20->setStyleSheet(QStringLiteral("background-color: %1; color: white; font-size: 21px; font-weight: bold;"
+                                          " border-top-left-radius: 8px; border-top-right-radius: 8px;")
+                               .arg(kNavy));
+
+    const QString estilo = QStringLiteral("QLineEdit { background: white; border: 1px solid #b8c2d2; border-radius: 6px;"
+                                          " color: #1b1b1b; font-size: %1px; font-weight: bold; padding: 0 6px; }"
+                                          "QLineEdit:focus { border: 2px solid #1d4a8f; }"
+                                          "QLineEdit[readOnly=\"true\"] { background: #f3f6fa; }");
+    auto edit = [&](QWidget* parent, const QString& nome, const QString& texto, int fonte, QRect onde) {
+        auto* e = new QLineEdit(texto, parent);
+        e->setObjectName(nome);
+        e->setStyleSheet(estilo.arg(fonte));
+        e->setGeometry(onde);
+        return e;
+    };
+    auto valor = [&](const QString& nome, int fonte, QRect onde, bool somenteLeitura) {
+        QLineEdit* e = edit(PNL_Fechamento, nome, kZero, fonte, onde);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setReadOnly(somenteLeitura);
+        return e;
+    };
+    auto titulo = [&](const QString& texto, const QString& nome, int x, int y, int largura) {
+        legenda(texto, PNL_Fechamento, nome)->setGeometry(x, y, largura, 20);
+    };
+    auto nome = [&](const QString& objeto, int y) {
+        auto* l = new QLabel(PNL_Fechamento);
+        l->setObjectName(objeto);
+        l->setGeometry(150, y, 470, 36);
+        l->setStyleSheet(QStringLiteral("background: #f3f6fa; border: 1px solid #d5dbe5; border-radius: 6px; color: %1;"
+                                        " font-size: 16px; font-weight: bold; padding: 0 8px;")
+                             .arg(kNavy));
+        return l;
+    };
+    auto texto = [&](const QString& t, QRect onde) {
+        auto* l = new QLabel(t, PNL_Fechamento);
+        l->setGeometry(onde);
+        l->setStyleSheet(QStringLiteral("color: #1b1b1b; font-size: 15px; font-weight: bold;"));
+        return l;
+    };
+
+    titulo(QStringLiteral("Cliente"), QStringLiteral("lbTituloCliente"), 20, 58, 120);
+    EDT_Cliente = edit(PNL_Fechamento, QStringLiteral("EDT_Cliente"), QString(), 18, QRect(20, 80, 120, 36));
+    EDT_Cliente->setPlaceholderText(QStringLiteral("0"));
+    EDT_Cliente->setToolTip(QStringLiteral("F3 - Buscar Cliente"));
+    lbCliente = nome(QStringLiteral("lbCliente"), 80);
+
+    titulo(QStringLiteral("Forma Pgto"), QStringLiteral("lbTituloFormaPgto"), 20, 124, 120);
+    EDT_CondPagto = edit(PNL_Fechamento, QStringLiteral("EDT_CondPagto"), QString(), 18, QRect(20, 146, 120, 36));
+    EDT_CondPagto->setPlaceholderText(QStringLiteral("0"));
+    EDT_CondPagto->setToolTip(QStringLiteral("F3 - Buscar Forma de Pagamento"));
+    Lbfp = nome(QStringLiteral("Lbfp"), 146);
+
+    titulo(QStringLiteral("Sub. Total"), QStringLiteral("lbTituloSubTotalFechamento"), 20, 192, 200);
+    EdtDesconto = valor(QStringLiteral("EdtDesconto"), 20, QRect(20, 214, 170, 40), false);
+    texto(QStringLiteral("Total s/ desconto:      "), QRect(210, 214, 210, 40));
+    edtSubToltal = valor(QStringLiteral("edtSubToltal"), 20, QRect(420, 214, 200, 40), true);
+
+    titulo(QStringLiteral("Total"), QStringLiteral("lbTituloTotalFechamento"), 20, 264, 200);
+    texto(QStringLiteral("Total c/ desconto de: "), QRect(20, 286, 230, 46));
+    edtTotalCom = valor(QStringLiteral("edtTotalCom"), 28, QRect(250, 286, 370, 46), true);
+
+    titulo(QStringLiteral("Recebido"), QStringLiteral("lbTituloRecebido"), 20, 344, 200);
+    edtRecebido = valor(QStringLiteral("edtRecebido"), 24, QRect(20, 366, 290, 48), false);
+    // Over the received field, for the sales with a receive date.
+    DateRecebimento = new QDateEdit(PNL_Fechamento);
+    DateRecebimento->setObjectName(QStringLiteral("DateRecebimento"));
+    DateRecebimento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DateRecebimento->setCalendarPopup(true);
+    DateRecebimento->setGeometry(20, 366, 214, 48);
+    DateRecebimento->setStyleSheet(QStringLiteral("QDateEdit { font-size: 20px; font-weight: bold; color: #1b1b1b;"
+                                                  " padding-left: 6px; }"));
+    DateRecebimento->hide();
+    BtnDateRecebimento = botao(QStringLiteral("OK"), PNL_Fechamento, QStringLiteral("BtnDateRecebimento"));
+    BtnDateRecebimento->setFocusPolicy(Qt::StrongFocus);
+    BtnDateRecebimento->setGeometry(234, 366, 76, 48);
+    BtnDateRecebimento->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+                                                     " border-radius: 8px; font-size: 18px; font-weight: bold; }"
+                                                     "QPushButton:focus { border: 2px solid #f9a825; }")
+                                          .arg(kNavy));
+    BtnDateRecebimento->hide();
+
+    Rectangle9 = new TRectangle(PNL_Fechamento, QColor(0xFC, 0xFC, 0xFC));
+    Rectangle9->setObjectName(QStringLiteral("Rectangle9"));
+    Rectangle9->setGeometry(330, 340, 290, 78);
+    Label19 = legenda(QStringLiteral("Troco"), Rectangle9, QStringLiteral("Label19"));
+    Label19->setGeometry(12, 4, 120, 20);
+    edtTroco = edit(Rectangle9, QStringLiteral("edtTroco"), kZero, 28, QRect(10, 26, 270, 46));
+    edtTroco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edtTroco->setReadOnly(true);
+    edtTroco->setStyleSheet(edtTroco->styleSheet() + QStringLiteral("QLineEdit { color: #E9161D; }"));
+
+    edtAdicional = valor(QStringLiteral("edtAdicional"), 12, QRect(0, 0, 10, 10), true);
+    edtAdicional->hide();
+    EdtLimitCli = valor(QStringLiteral("EdtLimitCli"), 12, QRect(0, 0, 10, 10), true);
+    EdtLimitCli->hide();
+
+    PNL_Fechamento->hide();
 }
 
 void TFrmVendas::FormCreate(Criacao criacao) {
@@ -470,7 +599,7 @@ void TFrmVendas::posiciona() {
         botoes[i]->setGeometry(x, rodape + 4, botaoW, 48);
     }
 
-    PNL_Fechamento->setGeometry(w / 2 - 300, h / 2 - 200, 600, 400);
+    PNL_Fechamento->move(w / 2 - PNL_Fechamento->width() / 2, std::max(60, h / 2 - PNL_Fechamento->height() / 2));
     if (grdProduto->isVisible())
         grdProduto->move(rectCodB->x(), Label4->y() - 7);
     grdProduto->resize(304, 160);
@@ -499,6 +628,8 @@ void TFrmVendas::SpeedButton1Click() {
     }
     VendaAberta = true;
     spCodVenda->setText(QString::number(numero));
+    // Each sale's receive date starts at today.
+    DateRecebimento->setDate(today());
     lbAvisos->setText(numeroVenda(numero) + QStringLiteral(" - CAIXA OCUPADO"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -507,8 +638,405 @@ void TFrmVendas::SpeedButton1Click() {
 }
 
 void TFrmVendas::SpeedButton2Click() {
-    // The closing panel (customer, payment method, discount, amount received) is
-    // shown and hidden here.
+    if (EdtTotal->text() == kZero)
+        return;
+    if (!PNL_Fechamento->isHidden()) {
+        PNL_Fechamento->hide();
+        EdtDesconto->setText(kZero);
+        lbAvisos->setText(numeroVenda(spCodVenda->text().toLongLong()) + QStringLiteral(" - CAIXA OCUPADO"));
+        mskCodigo->setFocus();
+        return;
+    }
+    PNL_Fechamento->show();
+    PNL_Fechamento->raise();
+    EdtDesconto->setText(kZero);
+    lbAvisos->setText(QStringLiteral("FINALIZANDO VENDA"));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The totals of the cart as it is now, with the method already chosen.
+    mostraTotais();
+    EDT_Cliente->setFocus();
+}
+
+// ---- The closing panel ----
+
+const Db::Row* TFrmVendas::cliente() const {
+    return Q_Clientes.isActive() && !Q_Clientes.isEmpty() ? &Q_Clientes.current() : nullptr;
+}
+
+const Db::Row* TFrmVendas::formaPagamento() const {
+    return Q_FPGTO.isActive() && !Q_FPGTO.isEmpty() ? &Q_FPGTO.current() : nullptr;
+}
+
+std::optional<qint64> TFrmVendas::codigoPagamento() const {
+    const Db::Row* forma = formaPagamento();
+    if (!forma)
+        return std::nullopt;
+    return (*forma)[u"CODIGO"].toInt();
+}
+
+Money TFrmVendas::creditoDisponivel() const {
+    const Db::Row* c = cliente();
+    return c ? SaleStore::availableCredit(*c) : Money();
+}
+
+void TFrmVendas::mostraTotais() {
+    fechamento_.setCartTotal(cdsitensVendas.total());
+    const Db::Row* forma = formaPagamento();
+    fechamento_.setSurchargeRate(forma ? (*forma)[u"t_venda"].toMoney() : Money());
+    edtAdicional->setText(formatMoney(fechamento_.surcharge()));
+    edtSubToltal->setText(formatMoney(fechamento_.subtotal()));
+    edtTotalCom->setText(formatMoney(fechamento_.total()));
+    EdtTotal->setText(formatMoney(fechamento_.total()));
+}
+
+void TFrmVendas::mostraDataRecebimento(bool visivel) {
+    DateRecebimento->setVisible(visivel);
+    BtnDateRecebimento->setVisible(visivel);
+    if (visivel) {
+        DateRecebimento->raise();
+        BtnDateRecebimento->raise();
+    }
+}
+
+void TFrmVendas::mostraTroco(bool visivel) {
+    Label19->setVisible(visivel);
+    Rectangle9->setVisible(visivel);
+}
+
+void TFrmVendas::devolveFoco(QWidget* campo) {
+    const QScopedValueRollback<bool> devolvendo(devolvendoFoco_, true);
+    campo->setFocus();
+}
+
+void TFrmVendas::aoSairDoCampo(QObject* campo) {
+    // Once the focus change is over: a message box must not open inside it.
+    QTimer::singleShot(0, this, [this, campo] {
+        guarded([this, campo] {
+            // Only while the panel is shown, and not when the cashier is back in the field.
+            if (PNL_Fechamento->isHidden() || QApplication::focusWidget() == campo)
+                return;
+            if (campo == EDT_Cliente)
+                EDT_ClienteExit();
+            else if (campo == EDT_CondPagto)
+                EDT_CondPagtoExit();
+            else if (campo == EdtDesconto)
+                EdtDescontoExit();
+            else if (campo == edtTotalCom)
+                edtTotalComExit();
+        });
+    });
+}
+
+void TFrmVendas::EDT_ClienteChangeTracking() {
+    Q_Clientes.close();
+    const QString texto = EDT_Cliente->text();
+    if (texto.isEmpty())
+        return;
+    if (const std::optional<qint64> codigo = codigoDigitado(texto)) {
+        Q_Clientes.param(QStringLiteral("cod"), *codigo);
+        Q_Clientes.open();
+    }
+    if (const Db::Row* c = cliente()) {
+        lbCliente->setText((*c)[u"NOME_CLI"].toString());
+        EdtLimitCli->setText(formatMoney(SaleStore::availableCredit(*c)));
+    } else {
+        lbCliente->setText(kNadaEncontrado);
+        EdtLimitCli->setText(kZero);
+    }
+}
+
+void TFrmVendas::EDT_ClienteExit() {
+    if (PNL_Fechamento->isHidden())
+        return;
+    // A code with no customer behind it is no customer either.
+    if (semCodigo(EDT_Cliente) || !cliente()) {
+        showInformation(QStringLiteral("Por favor informe o cliente para a venda!"));
+        devolveFoco(EDT_Cliente);
+    }
+}
+
+void TFrmVendas::EDT_CondPagtoChangeTracking() {
+    edtTroco->setText(kZero);
+    Q_FPGTO.close();
+    const QString texto = EDT_CondPagto->text();
+    if (!texto.isEmpty()) {
+        if (const std::optional<qint64> codigo = codigoDigitado(texto)) {
+            Q_FPGTO.param(QStringLiteral("cod"), *codigo);
+            Q_FPGTO.open();
+        }
+        const Db::Row* forma = formaPagamento();
+        Lbfp->setText(forma ? (*forma)[u"DESCRICAO"].toString() : kNadaEncontrado);
+        mostraTotais();
+    }
+    // Code 4 has its receive date instead of the change.
+    const bool dataEscolhida = codigoPagamento() == 4;
+    mostraTroco(!dataEscolhida);
+    mostraDataRecebimento(dataEscolhida);
+}
+
+void TFrmVendas::EDT_CondPagtoExit() {
+    if (PNL_Fechamento->isHidden())
+        return;
+    const std::optional<qint64> codigo = codigoPagamento();
+    if (semCodigo(EDT_CondPagto) || !codigo) {
+        showInformation(QStringLiteral("Por favor informe a forma de pagamento para a venda!"));
+        devolveFoco(EDT_CondPagto);
+        return;
+    }
+    if (SaleClosingTotals::testsCredit(*codigo) &&
+        !SaleClosingTotals::withinCredit(creditoDisponivel(), fechamento_.total())) {
+        showInformation(QStringLiteral("O limite do cliente é menor do que o valor da venda!"));
+        devolveFoco(EDT_Cliente);
+        return;
+    }
+    if (const std::optional<QDate> dia = SaleClosingTotals::receiveDate(*codigo, today())) {
+        DateRecebimento->setDate(*dia);
+        mostraDataRecebimento(true);
+        edtRecebido->hide();
+    } else if (*codigo != 4) {
+        mostraDataRecebimento(false);
+        edtRecebido->show();
+    }
+    // Code 4 keeps the date box and the received field as they are.
+}
+
+void TFrmVendas::EdtDescontoEnter() {
+    EdtDesconto->setText(kZero);
+    EdtDesconto->selectAll();
+}
+
+void TFrmVendas::EdtDescontoKeyUp() {
+    EdtDesconto->setText(formatMoney(centsTyped(EdtDesconto->text())));
+    EdtDesconto->end(false);
+}
+
+void TFrmVendas::EdtDescontoChangeTracking() {
+    // A text that is no amount leaves the totals as they are.
+    const std::optional<Money> desconto = parseDecimalBr(EdtDesconto->text());
+    if (!desconto)
+        return;
+    fechamento_.setDiscount(*desconto);
+    mostraTotais();
+}
+
+void TFrmVendas::EdtDescontoExit() {
+    EdtDescontoChangeTracking();
+    if (fechamento_.discountTooLarge()) {
+        showWarning(QStringLiteral("O desconto não pode ser maior que o valor da venda!"));
+        devolveFoco(EdtDesconto);
+        EdtDesconto->selectAll();
+    }
+}
+
+void TFrmVendas::edtRecebidoKeyUp() {
+    edtRecebido->setText(formatMoney(centsTyped(edtRecebido->text())));
+    edtRecebido->end(false);
+}
+
+void TFrmVendas::edtRecebidoChangeTracking() {
+    const std::optional<Money> recebido = parseDecimalBr(edtRecebido->text());
+    if (!recebido)
+        return;
+    fechamento_.setReceived(*recebido);
+    edtTroco->setText(formatMoney(fechamento_.change()));
+}
+
+void TFrmVendas::edtTotalComExit() {
+    if (!PNL_Fechamento->isHidden() && !BtnDateRecebimento->isHidden())
+        BtnDateRecebimento->setFocus();
+}
+
+bool TFrmVendas::podeFinalizar() {
+    if (semCodigo(EDT_Cliente) || !cliente()) {
+        showInformation(QStringLiteral("Por favor informe o cliente para a venda!"));
+        devolveFoco(EDT_Cliente);
+        return false;
+    }
+    if (semCodigo(EDT_CondPagto) || !formaPagamento()) {
+        showInformation(QStringLiteral("Por favor informe a forma de pagamento para a venda!"));
+        devolveFoco(EDT_CondPagto);
+        return false;
+    }
+    if (fechamento_.discountTooLarge()) {
+        showWarning(QStringLiteral("O desconto não pode ser maior que o valor da venda!"));
+        devolveFoco(EdtDesconto);
+        EdtDesconto->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void TFrmVendas::edtRecebidoKeyDown() {
+    mostraTotais();
+    edtRecebidoChangeTracking();
+    if (!podeFinalizar())
+        return;
+    if (fechamento_.receivedShort()) {
+        showWarning(QStringLiteral("O valor recebdo é menor que o valor da venda, Por favor corrigir!"));
+        edtRecebido->setFocus();
+        return;
+    }
+    // Code 4 reaches this field too: its total is still taken from the credit.
+    if (SaleClosingTotals::testsCredit(*codigoPagamento()) &&
+        !SaleClosingTotals::withinCredit(creditoDisponivel(), fechamento_.total())) {
+        showWarning(QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!"));
+        edtRecebido->setFocus();
+        return;
+    }
+    if (!askYesNo(QStringLiteral("Deseja finaliza a venda?"), QString(), true))
+        return;
+    if (!FinnalizaVenda(spCodVenda->text().toLongLong(), fechamento_.change()))
+        return;
+    concluiVenda();
+    limpaTela(true);
+    EDT_CondPagto->clear();
+}
+
+void TFrmVendas::BtnDateRecebimentoClick() {
+    edtTroco->setText(kZero);
+    const std::optional<qint64> codigo = codigoPagamento();
+    if (!codigo || !SaleClosingTotals::isDated(*codigo))
+        return;
+    mostraTotais();
+    if (!podeFinalizar())
+        return;
+    if (SaleClosingTotals::testsCredit(*codigo) &&
+        !SaleClosingTotals::withinCredit(valorDe(EdtLimitCli->text()), valorDe(edtTotalCom->text()))) {
+        showWarning(QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!"));
+        edtRecebido->setFocus();
+        return;
+    }
+    const QString pergunta = QStringLiteral("Deseja finaliza a venda?");
+    const bool sim = *codigo == 3 ? messageBoxes().ask(MessageBoxes::Icon::Question, defaultCaption(), pergunta,
+                                                       MessageBoxes::Buttons::OkCancel,
+                                                       MessageBoxes::Answer::Ok) == MessageBoxes::Answer::Ok
+                                  : askYesNo(pergunta, QString(), true);
+    if (!sim)
+        return;
+    if (!FinnalizaVenda(spCodVenda->text().toLongLong(), Money()))
+        return;
+    concluiVenda();
+    // The discount stays as it was: showing the panel again resets it.
+    limpaTela(false);
+    DateRecebimento->hide();
+    EDT_CondPagto->setText(QStringLiteral("0"));
+    if (*codigo != 4)
+        EDT_Cliente->setText(QStringLiteral("0"));
+}
+
+bool TFrmVendas::FinnalizaVenda(qint64 numero, Money troco) {
+    try {
+        const Db::Row* c = cliente();
+        const Db::Row* forma = formaPagamento();
+        if (!c || !forma)
+            throw std::invalid_argument("Cliente ou forma de pagamento não encontrados.");
+        if (Spin->value() == 0)
+            Spin->setValue(1);
+        const QDateTime agora = appClock().now();
+        const qint64 codigo = (*forma)[u"CODIGO"].toInt();
+
+        SaleStore::SaleClosing venda;
+        venda.saleNumber = numero;
+        venda.seller = Spin->value();
+        // The card fee is the surcharge amount itself.
+        venda.cardFee = (*forma)[u"t_cartao"].toMoney() > Money() ? valorDe(edtAdicional->text()) : Money();
+        venda.customer = (*c)[u"COD_CLI"].toInt();
+        venda.discount = valorDe(EdtDesconto->text());
+        venda.paymentCode = codigo;
+        venda.total = valorDe(edtTotalCom->text());
+        venda.date = agora.date();
+        venda.time = agora.time();
+        venda.daysToReceive = SaleClosingTotals::daysToReceive(codigo, DateRecebimento->date(), venda.date);
+        venda.change = troco;
+        venda.lowerCredit = (*c)[u"CONTROLAR_LIMITE"].toString() == QLatin1String("S") &&
+                            (*forma)[u"DESCONTAR_CLI"].toInt() == 1;
+        SaleStore::FinnalizaVenda(dm_->ConexaoA, venda, cdsitensVendas);
+        return true;
+    } catch (const std::exception& e) {
+        // Nothing of the sale was stored: it stays open, to be finished again.
+        showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TFrmVendas::concluiVenda() {
+    pintaEntradas(false);
+    if (askYesNo(QStringLiteral("Deseja imprimir o cumpom?"), QString(), true)) {
+        if (edtTroco->text().trimmed().isEmpty())
+            edtTroco->setText(QStringLiteral("0"));
+        // The sale is stored: a receipt that fails is shown and changes nothing of it.
+        guarded([this] { imprimeCupom(); });
+    }
+}
+
+void TFrmVendas::imprimeCupom() {
+    dm_->tb_empresa.open();
+    dm_->tb_empresa.first();
+    const Db::Query& empresa = dm_->tb_empresa;
+    CupomCabecalho cabecalho;
+    cabecalho.fantasia = empresa.field(u"FANTASIA_EMP").toString();
+    cabecalho.telefone = empresa.field(u"TEL_EMP").toString();
+    cabecalho.cnpj = empresa.field(u"CNPJ_EMP").toString();
+    cabecalho.endereco = empresa.field(u"END_EMP").toString();
+    cabecalho.numeroVenda = spCodVenda->text();
+    cabecalho.cliente = lbCliente->text();
+    cabecalho.cpf = cliente() ? (*cliente())[u"CPF_CLI"].toString() : QString();
+    cabecalho.formaPagamento = Lbfp->text();
+
+    CupomVenda venda;
+    venda.subTotal = edtSubToltal->text();
+    venda.desconto = EdtDesconto->text();
+    venda.adicional = edtAdicional->text();
+    venda.recebido = edtRecebido->text();
+    venda.condPagto = EDT_CondPagto->text();
+    venda.troco = edtTroco->text();
+    venda.total = EdtTotal->text();
+    venda.mensagem = empresa.field(u"MENSAGEM").toString();
+    for (const SaleCartLine& linha : cdsitensVendas.lines())
+        venda.itens.push_back({linha.descricao, linha.qtd, linha.vl_item});
+    ImprimeCupom(40, cabecalho, venda, Paths::pointOfSaleConfigIni(), Memo2);
+}
+
+void TFrmVendas::limpaTela(bool zeraDesconto) {
+    cdsitensVendas.clear();
+    modeloVendas_->refresh();
+    lbPRODUTO->clear();
+    mskCodigo->clear();
+    EDT_Cliente->clear();
+    lbCliente->clear();
+    Lbfp->clear();
+    escreveQuantidade(QStringLiteral("1,000"));
+    edtValorUni->setText(kZero);
+    edtTotalItem->setText(kZero);
+    if (zeraDesconto)
+        EdtDesconto->setText(kZero);
+    edtRecebido->setText(kZero);
+    edtTroco->setText(kZero);
+    EdtTotal->setText(kZero);
+    PNL_Fechamento->hide();
+    VendaAberta = false;
+    lbAvisos->setText(kCaixaLivre);
+    carregaLogo();
+}
+
+void TFrmVendas::abreConsultaCliente() {
+    EDT_Cliente->setText(QStringLiteral("1"));
+    TFrmConsCliente consulta(dm_->ConexaoA, this);
+    consulta.Tag = 0;
+    connect(&consulta, &TFrmConsCliente::clienteEscolhido, this,
+            [this](qint64 codigo) { EDT_Cliente->setText(QString::number(codigo)); });
+    consulta.exec();
+    consulta.hide();
+}
+
+void TFrmVendas::abreConsultaPagamentos() {
+    EDT_CondPagto->setText(QStringLiteral("1"));
+    TFrmPagamentos lista(dm_->ConexaoA, this);
+    lista.Tag = 0;
+    connect(&lista, &TFrmPagamentos::formaEscolhida, this,
+            [this](qint64 codigo) { EDT_CondPagto->setText(QString::number(codigo)); });
+    lista.exec();
+    lista.hide();
 }
 
 void TFrmVendas::SpeedButton4Click() {
@@ -831,7 +1359,12 @@ void TFrmVendas::abreConsultaProduto() {
 
 // ---- Keys and clicks ----
 
-void TFrmVendas::escondeFechamento() { PNL_Fechamento->hide(); }
+void TFrmVendas::escondeFechamento() {
+    if (PNL_Fechamento->isHidden())
+        return;
+    PNL_Fechamento->hide();
+    EdtDesconto->setText(kZero);
+}
 
 void TFrmVendas::teclaEsc() {
     if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
@@ -840,7 +1373,7 @@ void TFrmVendas::teclaEsc() {
     }
     escondeGradeProduto();
     if (!PNL_Fechamento->isHidden()) {
-        PNL_Fechamento->hide();
+        escondeFechamento();
         lbAvisos->setText(QStringLiteral("CAIXA OCUPADO"));
     }
 }
@@ -911,6 +1444,62 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == grdProduto && ehEnter(tecla)) {
             guarded([this] { grdProdutoDblClick(); });
             return true;
+        } else if (watched == EDT_Cliente || watched == EDT_CondPagto) {
+            const bool cliente = watched == EDT_Cliente;
+            if (ehEnter(tecla)) {
+                (cliente ? static_cast<QWidget*>(EDT_CondPagto) : EdtDesconto)->setFocus();
+                return true;
+            }
+            if (tecla->key() == Qt::Key_F3) {
+                guarded([this, cliente] { cliente ? abreConsultaCliente() : abreConsultaPagamentos(); });
+                return true;
+            }
+        } else if (watched == EdtDesconto && ehEnter(tecla)) {
+            (edtRecebido->isHidden() ? static_cast<QWidget*>(BtnDateRecebimento) : edtRecebido)->setFocus();
+            return true;
+        } else if (watched == edtRecebido) {
+            if (ehEnter(tecla)) {
+                guarded([this] { edtRecebidoKeyDown(); });
+                return true;
+            }
+            if (tecla->key() == Qt::Key_F4) {
+                if (!tecla->isAutoRepeat())
+                    guarded([this] {
+                        SpeedButton2Click();
+                        mskCodigo->setFocus();
+                    });
+                return true;
+            }
+        } else if (watched == DateRecebimento || watched == BtnDateRecebimento) {
+            if (ehEnter(tecla)) {
+                guarded([this] { BtnDateRecebimentoClick(); });
+                return true;
+            }
+            // The date box would open its calendar: F4 is the window's.
+            if (tecla->key() == Qt::Key_F4) {
+                keyPressEvent(tecla);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        // Typed from the right as cents, after every key.
+        if (watched == EdtDesconto)
+            guarded([this] { EdtDescontoKeyUp(); });
+        else if (watched == edtRecebido)
+            guarded([this] { edtRecebidoKeyUp(); });
+        break;
+    case QEvent::FocusIn: {
+        // Coming back from a message box, a look-up or a refused exit is not entering
+        // the field.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == EdtDesconto && !devolvendoFoco_ && motivo != Qt::ActiveWindowFocusReason &&
+            motivo != Qt::PopupFocusReason) {
+            // The edit's own handling first, which would undo the selection.
+            EdtDesconto->event(event);
+            guarded([this] { EdtDescontoEnter(); });
+            return true;
         }
         break;
     }
@@ -918,8 +1507,12 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
         // Leaving a field reformats it, once the focus change is over (a message box
         // taking the focus is not leaving the field).
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason || devolvendoFoco_)
             break;
+        if (watched == EDT_Cliente || watched == EDT_CondPagto || watched == EdtDesconto || watched == edtTotalCom) {
+            aoSairDoCampo(watched);
+            break;
+        }
         if (watched == mskQuantidade) {
             mskQuantidade->deselect();
             QTimer::singleShot(0, this, [this] { guarded([this] { mskQuantidadeChange(); }); });

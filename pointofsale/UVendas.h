@@ -3,11 +3,15 @@
 #include "DbQuery.h"
 #include "DbTableModel.h"
 #include "SaleCart.h"
+#include "SaleClosingTotals.h"
 
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <optional>
+
 class QCheckBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -88,15 +92,29 @@ public:
 
     QLineEdit* spCodVenda = nullptr; // hidden: COD_VENDAS of the open (or last) sale
 
-    // The closing panel, hidden until a sale is being closed, with the fields the
-    // cancelling of a sale empties.
+    // The closing panel, hidden until a sale is being closed: customer, payment
+    // method, discount, amount received and change.
     TRectangle* PNL_Fechamento = nullptr;
-    QLineEdit* EDT_Cliente = nullptr;
-    QLabel* lbCliente = nullptr;
-    QLineEdit* EDT_CondPagto = nullptr;
-    QLabel* Lbfp = nullptr;
-    QLineEdit* edtRecebido = nullptr;
+    QLabel* Label20 = nullptr;          // "   Finalizar Venda"
+    QLineEdit* EDT_Cliente = nullptr;   // the customer's code as typed
+    QLabel* lbCliente = nullptr;        // the customer's name
+    QLineEdit* EDT_CondPagto = nullptr; // the payment method's code as typed
+    QLabel* Lbfp = nullptr;             // the method's description
+    QLineEdit* EdtDesconto = nullptr;   // the discount, typed as cents
+    QLineEdit* edtSubToltal = nullptr;  // the total before the discount
+    QLineEdit* edtTotalCom = nullptr;   // the total after the discount
+    QLineEdit* edtRecebido = nullptr;   // the amount received, typed as cents
+    QDateEdit* DateRecebimento = nullptr;       // the receive date of codes 2, 3 and 4
+    QPushButton* BtnDateRecebimento = nullptr;  // "OK": finishes a dated sale
+    TRectangle* Rectangle9 = nullptr;   // the change row
+    QLabel* Label19 = nullptr;          // "Troco"
     QLineEdit* edtTroco = nullptr;
+    QLineEdit* edtAdicional = nullptr;  // never shown: the method's surcharge
+    QLineEdit* EdtLimitCli = nullptr;   // never shown: the customer's available credit
+
+    // The customer and the payment method of the sale, read at each change of their codes.
+    Db::Query Q_Clientes;
+    Db::Query Q_FPGTO;
 
     // Hidden: the text of the last receipt built.
     QPlainTextEdit* Memo2 = nullptr;
@@ -119,6 +137,26 @@ public:
     void SpeedButton1Click(); // opens a sale
     void SpeedButton2Click(); // shows or hides the closing panel
     void SpeedButton4Click(); // cancels the open sale
+    // The closing panel.
+    void EDT_ClienteChangeTracking();
+    void EDT_ClienteExit();
+    void EDT_CondPagtoChangeTracking();
+    void EDT_CondPagtoExit();
+    void EdtDescontoEnter();
+    void EdtDescontoKeyUp();
+    void EdtDescontoChangeTracking();
+    void EdtDescontoExit();
+    void edtRecebidoKeyUp();
+    void edtRecebidoChangeTracking();
+    void edtRecebidoKeyDown();  // Enter: finishes a sale paid at once
+    void BtnDateRecebimentoClick(); // "OK" or Enter in the date box: finishes a dated sale
+    void edtTotalComExit();
+    // Stores the open sale (its row, its lines, the stock and the customer's credit)
+    // with the change given; false, after the error is shown, when nothing was stored.
+    bool FinnalizaVenda(qint64 numero, Money troco);
+    // The customer look-up and the payment-method list (F3 in their fields).
+    void abreConsultaCliente();
+    void abreConsultaPagamentos();
     void Button1Click();      // the exit rule
     void mskCodigoChangeTracking();
     void mskCodigoKeyDown();
@@ -172,6 +210,27 @@ private:
     void carregaLogo();
     void ajustaImagem();
     void escondeFechamento();
+    void criaFechamento(QWidget* central);
+    // The totals of the panel from the cart, the method and the discount.
+    void mostraTotais();
+    void mostraDataRecebimento(bool visivel);
+    void mostraTroco(bool visivel);
+    // The found customer or method, or nothing (no code, or no row behind it).
+    const Db::Row* cliente() const;
+    const Db::Row* formaPagamento() const;
+    std::optional<qint64> codigoPagamento() const;
+    Money creditoDisponivel() const;
+    // Checks common to both ways of finishing; false (after the message) stops it.
+    bool podeFinalizar();
+    // After the sale is stored: the print question, the receipt, and the screen back
+    // to no sale.
+    void concluiVenda();
+    void imprimeCupom();
+    void limpaTela(bool zeraDesconto);
+    // Puts the focus back in a field whose exit was refused, without that counting
+    // as leaving the field the focus had gone to.
+    void devolveFoco(QWidget* campo);
+    void aoSairDoCampo(QObject* campo);
     void teclaEsc();
     void terminaPrograma(int codigo);
 
@@ -184,6 +243,8 @@ private:
     Disposicao disposicao_;
     QPixmap imagem_;
     QString imagemMostrada_;
+    SaleClosingTotals fechamento_;
+    bool devolvendoFoco_ = false;
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };

@@ -21,6 +21,7 @@ libzint-dev
 libcurl4-openssl-dev
 fonts-liberation2
 cups-client
+poppler-utils
 "
 
 missing=""

@@ -5,6 +5,7 @@
 #include "NumberFormat.h"
 #include "RecordingPrinter.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,6 +79,48 @@ TEST(Cupom, FortyColumnsLayout) {
     EXPECT_EQ(l, expected);
 }
 
+TEST(Cupom, FortyEightColumnsLayout) {
+    const QStringList l = MontaCupom(48, cabecalho(), venda(), kAgora);
+    const QString traco(48, u'-');
+    // A pair: the 18-character label, then the amount at the right edge of 48.
+    auto par = [](const char* label, const char* amount) {
+        return QString::fromUtf8(label) + QString(30 - static_cast<int>(qstrlen(amount)), u' ') + amount;
+    };
+    const QStringList expected{
+        QString(18, u' ') + "MERCADO BOM",
+        QString(16, u' ') + "Tel: 1133334444",
+        QString(12, u' ') + "CNPJ: 12.345.678/0001-95",
+        QString(19, u' ') + "RUA A, 10",
+        "21/12/2026, 09:05:07   DOC.000057",
+        traco,
+        QString(10, u' ') + "COMPROVANTE SEM VALOR FISCAL",
+        traco,
+        "CLIENTE: CONSUMIDOR FINAL",
+        "CPF: ",
+        "FORMA DE PGTO: DINHEIRO",
+        traco,
+        "PRODUTO      \t    QTD  X  VL.UNIT  TOTAL",
+        traco,
+        "CAFE TORRADO",
+        QString(27, u' ') + "3,000  X  1,99   5,97",
+        traco,
+        par("TOTAL CUPOM:   R$ ", "5,97"),
+        par("DESCONTO:      R$ ", "1.234,50"),
+        par("ACRÉSCIMO:     R$ ", "0,00"),
+        par("DINHEIRO:      R$ ", "10,00"),
+        par("VALOR TROCO:   R$ ", "4,03"),
+        par("TOTAL A PAGAR: R$ ", "5,97"),
+        traco,
+        QString(18, u' ') + "VOLTE SEMPRE",
+        traco,
+        "",
+        "",
+    };
+    EXPECT_EQ(l, expected);
+    for (int i : {17, 18, 19, 20, 21, 22})
+        EXPECT_EQ(l[i].size(), 48) << i;
+}
+
 TEST(Cupom, WidthDecidesTheShortFormsAndThePairs) {
     struct Case {
         int W;
@@ -132,6 +175,11 @@ TEST(Cupom, SettingsChooseTheOutput) {
     setClock(&fixed);
     RecordingPrinter printer;
     QPlainTextEdit memo;
+
+    // The output mode lasts for the whole run: start from "no printing".
+    IniFile(ini).writeInteger("Cupom", "TipoCupo", 0);
+    ImprimeCupom(40, cabecalho(), venda(), ini, &memo);
+    QFile::remove(ini);
 
     // No file: 40 columns, nothing printed, the memo holds the receipt.
     QStringList l = ImprimeCupom(40, cabecalho(), venda(), ini, &memo);

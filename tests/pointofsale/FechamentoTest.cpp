@@ -1,0 +1,693 @@
+// The closing panel of the sales screen driven by its keys: customer, payment method,
+// discount, amount received, the two ways of finishing a sale, and its receipt.
+#include "DbConnection.h"
+#include "IniFile.h"
+#include "NumberFormat.h"
+#include "Paths.h"
+#include "PosTestSupport.h"
+#include "RecordingPrinter.h"
+#include "SaleStore.h"
+#include "TRectangle.h"
+#include "UDm.h"
+#include "UFrmConsCliente.h"
+#include "UFrmConsPagamentos.h"
+#include "UVendas.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Answer = MessageBoxes::Answer;
+
+Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }
+
+struct Item {
+    const char* barcode;
+    const char* quantity; // empty: 1
+};
+
+class FechamentoTest : public PosTest {
+protected:
+    void SetUp() override {
+        PosTest::SetUp();
+        previousRoot_ = qgetenv("TAVORY_ROOT");
+        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
+        for (const char* table : {"produto", "vendas", "itens_venda"})
+            db.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table)));
+        cleanUp();
+        w = std::make_unique<TFrmVendas>(dm, TFrmVendas::Criacao::SemLogin);
+    }
+    void TearDown() override {
+        w.reset();
+        cleanUp();
+        qputenv("TAVORY_ROOT", previousRoot_);
+        PosTest::TearDown();
+    }
+    // The seed rows the other tests rely on, as they were.
+    void cleanUp() {
+        db.execute(QStringLiteral("delete from cliente where COD_CLI <> 1"));
+        db.execute(QStringLiteral("update cliente set LIMITE_CLI = 0, LIMITE_DISPONIVEL = 0 where COD_CLI = 1"));
+        db.execute(QStringLiteral("delete from formas_pagamento where CODIGO > 4"));
+        db.execute(QStringLiteral("update empresa set FANTASIA_EMP = 'MINHA EMPRESA', TEL_EMP = NULL, CNPJ_EMP = NULL, "
+                                  "END_EMP = NULL, MENSAGEM = NULL where COD_EMP = 1"));
+    }
+
+    qint64 product(const QString& barcode, const char* stock, const char* controlled, const char* retail,
+                   const char* promotion = "0", const char* cost = "0") {
+        return static_cast<qint64>(
+            db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                                      "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
+                                      "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
+                                      "values (:B, '', :N, :N, 1, 1, 0, 0, 1, 1, :V, :P, :C, :Q, :S, 'S')"),
+                       {{"B", barcode},
+                        {"N", QStringLiteral("PRODUTO ") + barcode},
+                        {"V", m(retail)},
+                        {"P", m(promotion)},
+                        {"C", m(cost)},
+                        {"Q", m(stock)},
+                        {"S", QString::fromLatin1(controlled)}})
+                .insertId);
+    }
+    qint64 customer(const QString& name, const char* limit, const char* controlled = "S",
+                    const Db::Value& available = Db::Value::null()) {
+        return static_cast<qint64>(
+            db.execute(QStringLiteral("insert into cliente (NOME_CLI, COD_CLA, ATIVO_CLI, DATACADASTRO_CLI, CPF_CLI, "
+                                      "IMP_SALDO_PENDENTE_CLI, CONTROLAR_LIMITE, LIMITE_CLI, LIMITE_DISPONIVEL) "
+                                      "values (:N, 1, 'S', '2024-01-01', '123.456.789-09', 'N', :C, :L, :D)"),
+                       {{"N", name}, {"C", QString::fromLatin1(controlled)}, {"L", m(limit)}, {"D", available}})
+                .insertId);
+    }
+    void method(int code, const QString& name, const char* tVenda, const char* tCartao, int descontar = 0) {
+        db.execute(QStringLiteral("insert into formas_pagamento (CODIGO, DESCRICAO, t_cartao, t_venda, DESCONTAR_CLI) "
+                                  "values (:C, :D, :TC, :TV, :DC)"),
+                   {{"C", code}, {"D", name}, {"TC", m(tCartao)}, {"TV", m(tVenda)}, {"DC", descontar}});
+    }
+    Db::Row sale(qint64 number) {
+        return db.select(QStringLiteral("select * from vendas where COD_VENDAS = :N"), {{"N", number}}).rows.at(0);
+    }
+    Money column(const char* sql, qint64 key, const char16_t* name) {
+        return db.select(QString::fromLatin1(sql), {{"K", key}}).rows.at(0)[QStringView(name)].toMoney();
+    }
+    Money stockOf(qint64 cod) { return column("select QUANT_ESTOQ from produto where COD_PRO = :K", cod, u"QUANT_ESTOQ"); }
+    Money creditOf(qint64 cod) {
+        return SaleStore::availableCredit(
+            db.select(QStringLiteral("select * from cliente where COD_CLI = :K"), {{"K", cod}}).rows.at(0));
+    }
+    int lines() { return db.select(QStringLiteral("select * from itens_venda")).size(); }
+    bool focusIn(QWidget* widget) const { return QApplication::focusWidget() == widget; }
+
+    // The checks made when a field is left run once the focus has moved.
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void press(QWidget* widget, Qt::Key key = Qt::Key_Return) {
+        QTest::keyClick(widget, key);
+        settle();
+    }
+    // A sale with these items, and the closing panel shown.
+    void openSaleWith(std::initializer_list<Item> items) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F2);
+        ASSERT_TRUE(w->VendaAberta);
+        for (const Item& item : items) {
+            QTest::keyClicks(w->mskCodigo, QString::fromLatin1(item.barcode));
+            QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+            if (*item.quantity)
+                QTest::keyClicks(w->mskQuantidade, QString::fromLatin1(item.quantity));
+            QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+        }
+        ASSERT_EQ(w->cdsitensVendas.size(), static_cast<int>(items.size()));
+        press(w->mskCodigo, Qt::Key_F4);
+        ASSERT_TRUE(w->PNL_Fechamento->isVisible());
+    }
+    // Customer and payment method, each with Enter.
+    void choose(const QString& cliente, const QString& forma) {
+        QTest::keyClicks(w->EDT_Cliente, cliente);
+        press(w->EDT_Cliente);
+        QTest::keyClicks(w->EDT_CondPagto, forma);
+        press(w->EDT_CondPagto);
+    }
+    // Then the discount, typed as cents, with Enter.
+    void fill(const QString& cliente, const QString& forma, const QString& desconto = QString()) {
+        choose(cliente, forma);
+        if (!desconto.isEmpty())
+            QTest::keyClicks(w->EdtDesconto, desconto);
+        press(w->EdtDesconto);
+    }
+    // Pays at once with the amount typed, answering the finishing question and the
+    // print question.
+    void pay(const QString& recebido, bool imprime = false) {
+        QTest::keyClicks(w->edtRecebido, recebido);
+        boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+        boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), imprime ? Answer::Yes : Answer::No);
+        press(w->edtRecebido);
+    }
+    qint64 number() const { return w->spCodVenda->text().toLongLong(); }
+    bool noSale() const {
+        return !w->VendaAberta && w->lbAvisos->text() == QStringLiteral("CAIXA LIVRE") && w->PNL_Fechamento->isHidden() &&
+               w->cdsitensVendas.isEmpty() && w->EdtTotal->text() == QStringLiteral("0,00") && !w->rectCodB->isEnabled();
+    }
+
+    QTemporaryDir root_;
+    QByteArray previousRoot_;
+    TDmDados dm{TestDatabase::settings()};
+    std::unique_ptr<TFrmVendas> w;
+};
+
+TEST_F(FechamentoTest, ThePanelShowsTheSaleAndHidesKeepingWhatWasTyped) {
+    product("111", "10", "S", "37,5");
+    openSaleWith({{"111", ""}});
+    EXPECT_EQ(w->Label20->text(), QStringLiteral("   Finalizar Venda"));
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("FINALIZANDO VENDA"));
+    EXPECT_EQ(w->edtSubToltal->text(), QStringLiteral("37,50"));
+    EXPECT_EQ(w->edtTotalCom->text(), QStringLiteral("37,50"));
+    EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(focusIn(w->EDT_Cliente));
+    EXPECT_EQ(w->EDT_Cliente->placeholderText(), QStringLiteral("0"));
+    EXPECT_EQ(w->EDT_Cliente->toolTip(), QStringLiteral("F3 - Buscar Cliente"));
+    EXPECT_EQ(w->EDT_CondPagto->toolTip(), QStringLiteral("F3 - Buscar Forma de Pagamento"));
+    EXPECT_TRUE(w->DateRecebimento->isHidden());
+    EXPECT_TRUE(w->BtnDateRecebimento->isHidden());
+    EXPECT_EQ(w->DateRecebimento->date(), kDia);
+    EXPECT_TRUE(w->edtAdicional->isHidden());
+    EXPECT_TRUE(w->EdtLimitCli->isHidden());
+
+    fill(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("250"));
+    EXPECT_EQ(w->lbCliente->text(), QStringLiteral("CONSUMIDOR FINAL"));
+    EXPECT_EQ(w->Lbfp->text(), QStringLiteral("DINHEIRO"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("35,00"));
+    EXPECT_TRUE(focusIn(w->edtRecebido));
+
+    // F4 hides it (here from the received field: the focus goes to the barcode).
+    press(w->edtRecebido, Qt::Key_F4);
+    EXPECT_TRUE(w->PNL_Fechamento->isHidden());
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("00001 - CAIXA OCUPADO"));
+    EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("37,50"));
+    EXPECT_TRUE(focusIn(w->mskCodigo));
+
+    // Shown again, the customer and the method are still there.
+    press(w->mskCodigo, Qt::Key_F4);
+    EXPECT_TRUE(w->PNL_Fechamento->isVisible());
+    EXPECT_EQ(w->EDT_Cliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Lbfp->text(), QStringLiteral("DINHEIRO"));
+
+    // Esc hides it whatever the answer; a click on the sale total as well.
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::No);
+    press(w->EDT_Cliente, Qt::Key_Escape);
+    EXPECT_TRUE(w->PNL_Fechamento->isHidden());
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("CAIXA OCUPADO"));
+    QTest::mouseClick(w->SpeedButton3, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(w->PNL_Fechamento->isVisible());
+    QTest::mouseClick(w->EdtTotal, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(w->PNL_Fechamento->isHidden());
+    EXPECT_TRUE(focusIn(w->mskCodigo));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(FechamentoTest, CustomerAndMethodMustBeCodesThatExist) {
+    product("111", "10", "S", "10");
+    openSaleWith({{"111", ""}});
+    struct Case {
+        const char* typed;
+        const char* name; // what the name field shows
+    };
+    const Case refused[] = {{"", ""}, {"0", "Nada foi encontrado..."}, {"999", "Nada foi encontrado..."},
+                            {"1x", "Nada foi encontrado..."}};
+    const QString informeCliente = QStringLiteral("Por favor informe o cliente para a venda!");
+    const QString informeForma = QStringLiteral("Por favor informe a forma de pagamento para a venda!");
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        w->EDT_Cliente->clear();
+        w->lbCliente->clear();
+        QTest::keyClicks(w->EDT_Cliente, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->lbCliente->text(), QString::fromUtf8(c.name));
+        press(w->EDT_Cliente);
+        EXPECT_EQ(boxes.texts(), QStringList{informeCliente});
+        EXPECT_TRUE(focusIn(w->EDT_Cliente));
+    }
+    w->EDT_Cliente->clear();
+    QTest::keyClicks(w->EDT_Cliente, QStringLiteral("1"));
+    press(w->EDT_Cliente);
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        w->EDT_CondPagto->clear();
+        w->Lbfp->clear();
+        QTest::keyClicks(w->EDT_CondPagto, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->Lbfp->text(), QString::fromUtf8(c.name));
+        press(w->EDT_CondPagto);
+        EXPECT_EQ(boxes.texts(), QStringList{informeForma});
+        EXPECT_TRUE(focusIn(w->EDT_CondPagto));
+    }
+    // A method typed with a leading zero is that method.
+    boxes.clear();
+    w->EDT_CondPagto->clear();
+    QTest::keyClicks(w->EDT_CondPagto, QStringLiteral("01"));
+    press(w->EDT_CondPagto);
+    EXPECT_EQ(w->Lbfp->text(), QStringLiteral("DINHEIRO"));
+    EXPECT_TRUE(focusIn(w->EdtDesconto));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(sale(number())[u"COD_FPGTO"].toInt(), 0);
+}
+
+TEST_F(FechamentoTest, SurchargeDiscountAndCardFee) {
+    struct Case {
+        int code;
+        const char* tCartao;
+        const char* fee; // TAXACARTAO
+    };
+    const Case cases[] = {{7, "2", "5"}, {8, "0", "0"}};
+    product("111", "100", "S", "100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        method(c.code, QStringLiteral("CARTAO %1").arg(c.code), "5", c.tCartao);
+        openSaleWith({{"111", ""}});
+        fill(QStringLiteral("1"), QString::number(c.code));
+        EXPECT_EQ(w->edtAdicional->text(), QStringLiteral("5,00"));
+        for (QLineEdit* e : {w->EdtTotal, w->edtSubToltal, w->edtTotalCom})
+            EXPECT_EQ(e->text(), QStringLiteral("105,00")) << e->objectName().toStdString();
+
+        // Back in the discount: more than the total before the discount is refused.
+        w->EdtDesconto->setFocus();
+        QTest::keyClicks(w->EdtDesconto, QStringLiteral("10501"));
+        press(w->EdtDesconto);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O desconto não pode ser maior que o valor da venda!")});
+        EXPECT_TRUE(focusIn(w->EdtDesconto));
+        EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("105,01"));
+        boxes.clear();
+
+        QTest::keyClicks(w->EdtDesconto, QStringLiteral("1000")); // over the selected text
+        EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("10,00"));
+        press(w->EdtDesconto);
+        EXPECT_TRUE(focusIn(w->edtRecebido));
+        EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("95,00"));
+        EXPECT_EQ(w->edtTotalCom->text(), QStringLiteral("95,00"));
+        EXPECT_EQ(w->edtSubToltal->text(), QStringLiteral("105,00"));
+        // Above 4: like cash, the change row shown and Enter in the received field.
+        EXPECT_TRUE(w->Rectangle9->isVisible());
+        const qint64 n = number();
+        pay(QStringLiteral("9500"));
+        const Db::Row row = sale(n);
+        EXPECT_EQ(row[u"TOTAL"].toMoney(), m("95"));
+        EXPECT_EQ(row[u"DESCONTO"].toMoney(), m("10"));
+        EXPECT_EQ(row[u"TAXACARTAO"].toMoney(), m(c.fee));
+        EXPECT_EQ(row[u"COD_FPGTO"].toInt(), c.code);
+        EXPECT_TRUE(row[u"DIAS_RECEBER"].isNull());
+        EXPECT_EQ(row[u"TROCO"].toMoney(), m("0"));
+        EXPECT_TRUE(noSale());
+        boxes.clear();
+    }
+}
+
+TEST_F(FechamentoTest, CashGivesChangeAndResetsTheScreen) {
+    const qint64 cod = product("111", "10", "S", "37,5");
+    openSaleWith({{"111", ""}});
+    w->Spin->setValue(3);
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("3000"));
+    EXPECT_EQ(w->edtTroco->text(), QStringLiteral("-7,50"));
+    press(w->edtRecebido);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O valor recebdo é menor que o valor da venda, Por favor corrigir!")});
+    EXPECT_TRUE(focusIn(w->edtRecebido));
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 0);
+
+    // No to the question: nothing either.
+    w->edtRecebido->selectAll();
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("5000"));
+    EXPECT_EQ(w->edtRecebido->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(w->edtTroco->text(), QStringLiteral("12,50"));
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::No);
+    press(w->edtRecebido);
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 0);
+    EXPECT_TRUE(w->PNL_Fechamento->isVisible());
+
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+    press(w->edtRecebido);
+    const Db::Row row = sale(1);
+    EXPECT_EQ(row[u"COD_FPGTO"].toInt(), 1);
+    EXPECT_EQ(row[u"COD_CLIENTE"].toInt(), 1);
+    EXPECT_EQ(row[u"COD_VENDEDOR"].toInt(), 3);
+    EXPECT_EQ(row[u"TOTAL"].toMoney(), m("37,5"));
+    EXPECT_EQ(row[u"DESCONTO"].toMoney(), m("0"));
+    EXPECT_EQ(row[u"TAXACARTAO"].toMoney(), m("0"));
+    EXPECT_EQ(row[u"DIAS_RECEBER"].toInt(), 0);
+    EXPECT_FALSE(row[u"DIAS_RECEBER"].isNull());
+    EXPECT_EQ(row[u"TROCO"].toMoney(), m("12,5"));
+    EXPECT_EQ(row[u"DATA"].toDate(), kDia);
+    EXPECT_EQ(row[u"HORA"].toTime(), QTime(10, 30));
+    EXPECT_EQ(row[u"OBS"].toString(), QString());
+    EXPECT_EQ(row[u"ESTADO"].toString(), QStringLiteral("L"));
+    EXPECT_EQ(stockOf(cod), m("9"));
+
+    EXPECT_TRUE(noSale());
+    for (QLineEdit* e : {w->EDT_Cliente, w->EDT_CondPagto, w->mskCodigo})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    for (QLineEdit* e : {w->EdtDesconto, w->edtRecebido, w->edtTroco, w->edtValorUni, w->edtTotalItem})
+        EXPECT_EQ(e->text(), QStringLiteral("0,00")) << e->objectName().toStdString();
+    EXPECT_TRUE(w->lbCliente->text().isEmpty());
+    EXPECT_TRUE(w->Lbfp->text().isEmpty());
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+
+    // The next sale takes the next number.
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("00002 - CAIXA OCUPADO"));
+}
+
+TEST_F(FechamentoTest, CreditSalesStayWithinTheAvailableCredit) {
+    product("111", "100", "S", "80");
+    const qint64 ana = customer(QStringLiteral("ANA"), "50");
+    const QString refused = QStringLiteral("O limite do cliente é menor do que o valor da venda!");
+
+    openSaleWith({{"111", ""}});
+    choose(QString::number(ana), QStringLiteral("2"));
+    EXPECT_EQ(boxes.texts(), QStringList{refused});
+    EXPECT_TRUE(focusIn(w->EDT_Cliente));
+
+    // With a limit of 100,00 (read again with the code) the sale passes.
+    boxes.clear();
+    db.execute(QStringLiteral("update cliente set LIMITE_CLI = 100 where COD_CLI = :C"), {{"C", ana}});
+    w->EDT_Cliente->clear();
+    QTest::keyClicks(w->EDT_Cliente, QString::number(ana));
+    EXPECT_EQ(w->EdtLimitCli->text(), QStringLiteral("100,00"));
+    press(w->EDT_Cliente);
+    press(w->EDT_CondPagto);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(w->DateRecebimento->isVisible());
+    EXPECT_EQ(w->DateRecebimento->date(), kDia.addDays(1));
+    EXPECT_TRUE(w->edtRecebido->isHidden());
+    EXPECT_TRUE(w->Rectangle9->isVisible());
+    press(w->EdtDesconto);
+    EXPECT_TRUE(focusIn(w->BtnDateRecebimento));
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+    press(w->BtnDateRecebimento);
+    const Db::Row row = sale(1);
+    EXPECT_EQ(row[u"COD_FPGTO"].toInt(), 2);
+    EXPECT_EQ(row[u"COD_CLIENTE"].toInt(), ana);
+    EXPECT_EQ(row[u"DIAS_RECEBER"].toInt(), 1);
+    EXPECT_EQ(row[u"TROCO"].toMoney(), m("0"));
+    EXPECT_EQ(creditOf(ana), m("20"));
+    EXPECT_TRUE(noSale());
+    EXPECT_EQ(w->EDT_CondPagto->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->EDT_Cliente->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w->DateRecebimento->isHidden());
+
+    // What is left of the credit is what counts, on leaving the method...
+    boxes.clear();
+    openSaleWith({{"111", ""}});
+    w->EDT_Cliente->clear();
+    w->EDT_CondPagto->clear();
+    choose(QString::number(ana), QStringLiteral("2"));
+    EXPECT_EQ(boxes.texts(), QStringList{refused});
+    EXPECT_TRUE(focusIn(w->EDT_Cliente));
+
+    // ...and at "OK", when the customer changed after the method was accepted.
+    boxes.clear();
+    const qint64 bia = customer(QStringLiteral("BIA"), "500");
+    w->EDT_Cliente->clear();
+    QTest::keyClicks(w->EDT_Cliente, QString::number(bia));
+    press(w->EDT_Cliente);
+    press(w->EDT_CondPagto);
+    EXPECT_TRUE(boxes.shown().empty());
+    w->EDT_Cliente->setFocus();
+    w->EDT_Cliente->clear();
+    QTest::keyClicks(w->EDT_Cliente, QString::number(ana));
+    QTest::mouseClick(w->BtnDateRecebimento, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!")});
+    EXPECT_EQ(sale(2)[u"COD_FPGTO"].toInt(), 0);
+    EXPECT_EQ(creditOf(ana), m("20"));
+
+}
+
+TEST_F(FechamentoTest, DatedSalesStoreTheirDaysToReceive) {
+    struct Case {
+        int code;
+        int daysTyped;        // the date box set by hand to today + this
+        Answer yes;           // the finishing question's answer that goes on
+        int stored;           // DIAS_RECEBER
+        const char* customer; // after the finish
+        const char* credit;   // LIMITE_DISPONIVEL after the finish
+    };
+    const Case cases[] = {{3, 3, Answer::Ok, 14, "0", "100"}, {4, 10, Answer::Yes, 10, "", "70"}};
+    product("111", "100", "S", "30");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const qint64 cli = customer(QStringLiteral("CLIENTE %1").arg(c.code), "100");
+        openSaleWith({{"111", ""}});
+        w->EDT_Cliente->clear();
+        w->EDT_CondPagto->clear();
+        QTest::keyClicks(w->EDT_Cliente, QString::number(cli));
+        press(w->EDT_Cliente);
+        QTest::keyClicks(w->EDT_CondPagto, QString::number(c.code));
+        // Code 4 shows its date box instead of the change as it is typed.
+        EXPECT_EQ(w->Rectangle9->isHidden(), c.code == 4);
+        EXPECT_EQ(w->Label19->isHidden(), c.code == 4);
+        EXPECT_TRUE(w->DateRecebimento->isHidden() == (c.code != 4));
+        press(w->EDT_CondPagto);
+        EXPECT_TRUE(w->DateRecebimento->isVisible());
+        EXPECT_TRUE(w->BtnDateRecebimento->isVisible());
+        if (c.code == 3) {
+            EXPECT_EQ(w->DateRecebimento->date(), kDia.addDays(14));
+        }
+
+        w->DateRecebimento->setDate(kDia.addDays(c.daysTyped));
+        w->DateRecebimento->setFocus();
+        // The other answer first: nothing is stored.
+        boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), c.yes == Answer::Ok ? Answer::Cancel : Answer::No);
+        press(w->DateRecebimento);
+        const qint64 n = number();
+        EXPECT_EQ(sale(n)[u"COD_FPGTO"].toInt(), 0);
+
+        boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), c.yes);
+        boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+        press(w->DateRecebimento);
+        const Db::Row row = sale(n);
+        EXPECT_EQ(row[u"COD_FPGTO"].toInt(), c.code);
+        EXPECT_EQ(row[u"DIAS_RECEBER"].toInt(), c.stored);
+        EXPECT_EQ(creditOf(cli), m(c.credit));
+        EXPECT_TRUE(noSale());
+        EXPECT_EQ(w->EDT_CondPagto->text(), QStringLiteral("0"));
+        EXPECT_EQ(w->EDT_Cliente->text(), QString::fromLatin1(c.customer));
+        boxes.clear();
+    }
+}
+
+TEST_F(FechamentoTest, LinesStockAndProfit) {
+    const qint64 promo = product("111", "10", "S", "10", "8", "6");
+    const qint64 free = product("222", "5", "N", "10", "0", "6");
+    const qint64 loose = product("333", "10", "S", "2", "0", "1");
+    openSaleWith({{"111", "3"}, {"222", "3"}, {"333", "2,5"}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    pay(QStringLiteral("5900"));
+
+    const Db::ResultSet rows = db.select(QStringLiteral("select * from itens_venda where COD_VENDA = 1 order by COD_ITEM"));
+    ASSERT_EQ(rows.size(), 3);
+    struct Expected {
+        qint64 cod;
+        const char* quantity;
+        const char* value;
+        const char* profit;
+        const char* retail;
+        const char* promotion;
+        const char* stock;
+    };
+    const Expected expected[] = {{promo, "3", "24", "6", "10", "8", "7"},
+                                 {free, "3", "30", "12", "10", "0", "5"},
+                                 {loose, "2,5", "5", "2,5", "2", "0", "7,5"}};
+    for (int i = 0; i < 3; ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.cod);
+        const Db::Row& r = rows.rows[static_cast<size_t>(i)];
+        EXPECT_EQ(r[u"COD_PRO"].toString(), QString::number(e.cod));
+        EXPECT_EQ(r[u"COD_EMP"].toInt(), 1);
+        EXPECT_EQ(r[u"ORDEM"].toInt(), 0);
+        EXPECT_EQ(r[u"QUANT_ITEM"].toMoney(), m(e.quantity));
+        EXPECT_EQ(r[u"VALOR_ITEM"].toMoney(), m(e.value));
+        EXPECT_EQ(r[u"LUCRO"].toMoney(), m(e.profit));
+        EXPECT_EQ(r[u"PRECO_VAREJO"].toMoney(), m(e.retail));
+        EXPECT_EQ(r[u"PRECO_PROMOCAO"].toMoney(), m(e.promotion));
+        EXPECT_EQ(stockOf(e.cod), m(e.stock));
+    }
+    EXPECT_EQ(rows.rows[0][u"NOME_PRO"].toString(), QStringLiteral("PRODUTO 111"));
+    EXPECT_EQ(rows.rows[0][u"CODIGO_BARRA_PRO"].toString(), QStringLiteral("111"));
+    EXPECT_EQ(sale(1)[u"TOTAL"].toMoney(), m("59"));
+}
+
+TEST_F(FechamentoTest, AFinishCutOffInTheMiddleStoresNothingAndTheNextStoresOnce) {
+    const qint64 arroz = product("111", "10", "S", "5");
+    const qint64 feijao = product("222", "10", "S", "7");
+    openSaleWith({{"111", "2"}, {"222", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("2000"));
+
+    // Another station holds the second product's row, so the finish waits there,
+    // after the first line's stock and line; meanwhile its connection is cut.
+    Db::Connection other(TestDatabase::settings());
+    other.begin();
+    other.select(QStringLiteral("select QUANT_ESTOQ from produto where COD_PRO = :C for update"), {{"C", feijao}});
+    const qint64 id = dm.ConexaoA.select(QStringLiteral("select CONNECTION_ID() as id")).rows.at(0)[u"id"].toInt();
+    std::thread cut([id] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Db::Connection killer(TestDatabase::settings());
+        killer.execute(QStringLiteral("KILL :id"), {{"id", id}});
+    });
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    press(w->edtRecebido);
+    cut.join();
+    other.rollback();
+
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ")));
+    EXPECT_GT(boxes.last().size(), QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ").size());
+    const Db::Row placeholder = sale(1);
+    EXPECT_EQ(placeholder[u"COD_FPGTO"].toInt(), 0);
+    EXPECT_EQ(placeholder[u"COD_CLIENTE"].toInt(), 0);
+    EXPECT_EQ(placeholder[u"TOTAL"].toMoney(), m("0"));
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(stockOf(arroz), m("10"));
+    EXPECT_EQ(stockOf(feijao), m("10"));
+    // The sale is still open on the screen.
+    EXPECT_TRUE(w->VendaAberta);
+    EXPECT_TRUE(w->PNL_Fechamento->isVisible());
+    EXPECT_EQ(w->cdsitensVendas.size(), 2);
+
+    // Finishing again (the connection made anew) stores it once.
+    boxes.clear();
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+    press(w->edtRecebido);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 1);
+    EXPECT_EQ(sale(1)[u"TOTAL"].toMoney(), m("17"));
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(stockOf(arroz), m("8"));
+    EXPECT_EQ(stockOf(feijao), m("9"));
+    EXPECT_TRUE(noSale());
+}
+
+TEST_F(FechamentoTest, TheReceiptOfTheStoredSale) {
+    db.execute(QStringLiteral("update empresa set FANTASIA_EMP = 'MERCADO BOM', TEL_EMP = '1133334444', "
+                              "CNPJ_EMP = '12345678000195', END_EMP = 'RUA A, 10', MENSAGEM = 'VOLTE SEMPRE'"));
+    IniFile(Paths::pointOfSaleConfigIni()).writeInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 2);
+    RecordingPrinter printer;
+    const qint64 cod = product("111", "10", "S", "37,5");
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    pay(QStringLiteral("5000"), true);
+
+    ASSERT_EQ(printer.prints.size(), 1u);
+    EXPECT_FALSE(printer.prints[0].canvas);
+    const QStringList& l = printer.prints[0].lines;
+    EXPECT_EQ(w->Memo2->toPlainText(), l.join(u'\n'));
+    const QString traco(40, u'-');
+    const QStringList expected{
+        "              MERCADO BOM",
+        "            Tel: 1133334444",
+        "        CNPJ: 12.345.678/0001-95",
+        "               RUA A, 10",
+        "15/03/2024, 10:30:00   DOC.000001",
+        traco,
+        "      COMPROVANTE SEM VALOR FISCAL",
+        traco,
+        "CLIENTE: CONSUMIDOR FINAL",
+        "CPF: ",
+        "FORMA DE PGTO: DINHEIRO",
+        traco,
+        "PRODUTO      \t    QTD  X  VL.UNIT  TOTAL",
+        traco,
+        "PRODUTO 111",
+        QString(17, u' ') + "1,000  X  37,50   37,50",
+        traco,
+        "TOTAL CUPOM:   R$                  37,50",
+        "DESCONTO:      R$                   0,00",
+        "ACRÉSCIMO:     R$                   0,00",
+        "DINHEIRO:      R$                  50,00",
+        "VALOR TROCO:   R$                  12,50",
+        "TOTAL A PAGAR: R$                  37,50",
+        traco,
+        "              VOLTE SEMPRE",
+        traco,
+        "",
+        "",
+    };
+    EXPECT_EQ(l, expected);
+    EXPECT_TRUE(noSale());
+
+    // A printer that fails shows its error; the sale stays stored, once, and the
+    // screen is free all the same.
+    printer.fail = true;
+    boxes.clear();
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    pay(QStringLiteral("5000"), true);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("impressora desligada"));
+    EXPECT_EQ(boxes.shown().back().icon, MessageBoxes::Icon::Error);
+    EXPECT_EQ(sale(2)[u"COD_FPGTO"].toInt(), 1);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(stockOf(cod), m("8"));
+    EXPECT_TRUE(noSale());
+}
+
+TEST_F(FechamentoTest, LookUpsWriteTheCodeOnF3) {
+    const qint64 ana = customer(QStringLiteral("ANA SOUZA"), "0");
+    product("111", "10", "S", "100");
+    method(7, QStringLiteral("CARTAO"), "5", "2");
+    openSaleWith({{"111", ""}});
+
+    QString before;
+    whenShown<TFrmConsCliente>([&](TFrmConsCliente& cons) {
+        before = w->EDT_Cliente->text();
+        QTest::keyClicks(cons.EdtCons, QStringLiteral("ANA"));
+        const QRect cell = cons.StringGrid1->visualRect(cons.StringGrid1->model()->index(0, 1));
+        QTest::mouseClick(cons.StringGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(cons.StringGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    });
+    press(w->EDT_Cliente, Qt::Key_F3);
+    EXPECT_EQ(before, QStringLiteral("1"));
+    EXPECT_EQ(w->EDT_Cliente->text(), QString::number(ana));
+    EXPECT_EQ(w->lbCliente->text(), QStringLiteral("ANA SOUZA"));
+    // Back in the window (which the offscreen platform leaves to the test), the
+    // focus is where it was, and the field was not left.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    settle();
+    EXPECT_TRUE(focusIn(w->EDT_Cliente));
+
+    w->EDT_CondPagto->setFocus();
+    QStringList whileOpen;
+    whenShown<TFrmPagamentos>([&](TFrmPagamentos& lista) {
+        whileOpen << w->EDT_CondPagto->text();
+        const QRect last = lista.StringGrid1->visualRect(lista.StringGrid1->model()->index(4, 1));
+        QTest::mouseClick(lista.StringGrid1->viewport(), Qt::LeftButton, {}, last.center());
+        whileOpen << w->EDT_CondPagto->text() << w->EdtTotal->text();
+        QTest::mouseDClick(lista.StringGrid1->viewport(), Qt::LeftButton, {}, last.center());
+    });
+    press(w->EDT_CondPagto, Qt::Key_F3);
+    EXPECT_EQ(whileOpen, (QStringList{"1", "7", "105,00"}));
+    EXPECT_EQ(w->EDT_CondPagto->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->Lbfp->text(), QStringLiteral("CARTAO"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
