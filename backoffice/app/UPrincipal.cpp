@@ -15,6 +15,9 @@
 #include "RedeU.h"
 #include "ScriptsInstalacao.h"
 #include "UFrmMarcas.h"
+#include "UFrmProdutos.h"
+#include "UFrmSecaoGrupo.h"
+#include "UFrmUnidadesMedidas.h"
 #include "UFrm_Login.h"
 #include "Udm.h"
 
@@ -136,9 +139,9 @@ void TFrmPrincipal::MontaMenu() {
     QMenu* cadastros = Menu->addMenu(QStringLiteral("&Cadastros"));
     item(cadastros, QStringLiteral("&Empresa"));
     QMenu* produto = cadastros->addMenu(QStringLiteral("&Produto"));
-    item(produto, QStringLiteral("&Produto"), nullptr, QKeySequence(Qt::Key_F4));
-    item(produto, QStringLiteral("&Seção/Grupo/SubGrupo"));
-    item(produto, QStringLiteral("&Unidade de Medida"));
+    item(produto, QStringLiteral("&Produto"), &TFrmPrincipal::Produto2Click, QKeySequence(Qt::Key_F4));
+    item(produto, QStringLiteral("&Seção/Grupo/SubGrupo"), &TFrmPrincipal::SecaoGrupoSubGrupo1Click);
+    item(produto, QStringLiteral("&Unidade de Medida"), &TFrmPrincipal::UnidadedeMedida1Click);
     item(produto, QStringLiteral("Marcas"), &TFrmPrincipal::Marcas1Click);
     produto->addSeparator()->setVisible(false);
     item(produto, QStringLiteral("&Promoção"))->setVisible(false);
@@ -218,7 +221,8 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
         linha->addWidget(b);
         return b;
     };
-    btn4 = botao("btn4", QStringLiteral("Produtos - [F4]"), QStyle::SP_FileDialogDetailedView);
+    btn4 = botao("btn4", QStringLiteral("Produtos - [F4]"), QStyle::SP_FileDialogDetailedView,
+                 &TFrmPrincipal::Produto2Click);
     btn1 = botao("btn1", QStringLiteral("Fornecedor - [F3]"), QStyle::SP_DirHomeIcon);
     SpeedButton1 = botao("SpeedButton1", QStringLiteral("Clientes - [F2]"), QStyle::SP_FileDialogContentsView);
     SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown);
@@ -545,6 +549,24 @@ void TFrmPrincipal::Marcas1Click() {
     marcas.Tag = 0;
     marcas.exec();
     marcas.hide();
+}
+
+void TFrmPrincipal::Produto2Click() {
+    TFrmProdutos produtos(dm_, this);
+    produtos.exec();
+    produtos.hide();
+}
+
+void TFrmPrincipal::SecaoGrupoSubGrupo1Click() {
+    TFrmSecaoGrupo secoes(dm_, this);
+    secoes.exec();
+    secoes.hide();
+}
+
+void TFrmPrincipal::UnidadedeMedida1Click() {
+    TFrmUnidadesMedidas unidades(dm_, this);
+    unidades.exec();
+    unidades.hide();
 }
 
 // The support access code is a setting of the installation ([suporte] CodigoAcesso

@@ -48,6 +48,9 @@ public:
     void Suporte1Click();  // menu "Suporte": the support panel
     void ConectarviaRede1Click();
     void Marcas1Click();   // Cadastros > Produto > "Marcas"
+    void Produto2Click();  // Cadastros > Produto > "&Produto", btn4 and F4
+    void SecaoGrupoSubGrupo1Click(); // Cadastros > Produto > "&Seção/Grupo/SubGrupo"
+    void UnidadedeMedida1Click();    // Cadastros > Produto > "&Unidade de Medida"
     void Label2Click();
     void Label4Click();
     void Label6Click();

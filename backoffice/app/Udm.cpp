@@ -53,6 +53,9 @@ TDmDados::TDmDados(QObject* parent)
       ztblRede(conexaoA, QStringLiteral("select id, IP from rede order by id")), Q_Produtos(conexaoA, kQProdutos),
       Q_RelVencidos(conexaoA), Q_executa(conexaoA),
       tb_marcas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from marcas order by CODIGO")),
+      tb_UnidadesMedidas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from unidade_medida order by CODIGO")),
+      tb_secao(conexaoA, QStringLiteral("select COD_SEC, NOME_SEC from secao order by COD_SEC")),
+      tb_produtos(conexaoA, QStringLiteral("select * from produto order by COD_PRO")),
       tb_fpagamentos(conexaoA, QStringLiteral("select CODIGO, DESCRICAO, t_cartao, t_venda, DESCONTAR_CLI "
                                               "from formas_pagamento order by CODIGO")),
       tb_classifica_cliente(conexaoA, QStringLiteral("select COD_CLA, NOME_CLA from classif_cliente order by COD_CLA")),

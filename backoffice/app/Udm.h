@@ -33,6 +33,9 @@ public:
     // The scratch query of most writes: each user sets its statement and runs it.
     Db::Query Q_executa;
     Db::Query tb_marcas;             // table marcas
+    Db::Query tb_UnidadesMedidas;    // table unidade_medida
+    Db::Query tb_secao;              // table secao
+    Db::Query tb_produtos;           // table produto
     Db::Query tb_fpagamentos;        // table formas_pagamento
     Db::Query tb_classifica_cliente; // table classif_cliente, searched through a filter
     // The shared queries of the product, client and seller searches: each search

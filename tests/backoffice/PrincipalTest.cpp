@@ -315,7 +315,8 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
     }
     EXPECT_EQ(menus, QStringList({QStringLiteral("&Cadastros"), QStringLiteral("&Controle de Estoque"),
                                   QStringLiteral("&Relatórios"), QStringLiteral("&Ajuda")}));
-    EXPECT_EQ(ativos, QStringList({QStringLiteral("Marcas"), QStringLiteral("&Sair"),
+    EXPECT_EQ(ativos, QStringList({QStringLiteral("&Produto"), QStringLiteral("&Seção/Grupo/SubGrupo"),
+                                   QStringLiteral("&Unidade de Medida"), QStringLiteral("Marcas"), QStringLiteral("&Sair"),
                                    QStringLiteral("Conectar via rede"), QStringLiteral("Suporte")}));
     EXPECT_EQ(ocultos, QStringList({QStringLiteral("-"), QStringLiteral("&Promoção"),
                                     QStringLiteral("&Administradoras Cartão")}));

@@ -1,0 +1,857 @@
+#include "UFrmProdutos.h"
+
+#include "EditMoeda.h"
+#include "Guarded.h"
+#include "LabelClicavel.h"
+#include "LetrasMaiusculas.h"
+#include "MessageBoxes.h"
+#include "NumberFormat.h"
+#include "Paths.h"
+#include "UConsFrmMarcas.h"
+#include "UFrmConsGrupo.h"
+#include "UFrmConsProduto.h"
+#include "UFrmConsSecao.h"
+#include "UFrmConsSubGrupo.h"
+#include "UFrmConsUnidMedidas.h"
+#include "UFrmMarcas.h"
+#include "UFrmSecaoGrupo.h"
+#include "UFrmUnidadesMedidas.h"
+#include "Ubibliotecas.h"
+#include "Udm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace {
+
+const QString kInformacao = QStringLiteral("Informação");
+const QString kAviso = QStringLiteral("Aviso");
+const QString kNadaEncontrado = QStringLiteral("Nada foi encontrado...");
+const QString kFiltroImagem = QStringLiteral("JPEG Image File (*.jpeg)|*.jpg;*.jpeg");
+
+// The picture dialog's filter: the caption, then the patterns in both cases, since
+// file names here tell them apart.
+QString filtroDoDialogo() {
+    const QStringList partes = kFiltroImagem.split(u'|');
+    QStringList padroes = partes.value(1).split(u';');
+    for (const QString& p : partes.value(1).split(u';'))
+        padroes << p.toUpper();
+    return partes.value(0) + QStringLiteral(" (") + padroes.join(u' ') + u')';
+}
+
+const QString kColunas = QStringLiteral(
+    "CODIGO_BARRA_PRO = :CODIGO_BARRA_PRO, TP_PRODUTO = :TP_PRODUTO, TP_PRODUCAO = :TP_PRODUCAO, "
+    "ESTOQUE_MINIMO = :ESTOQUE_MINIMO, NOME_PRO = :NOME_PRO, DESC_CUPOM = :DESC_CUPOM, COD_MARC = :COD_MARC, "
+    "COD_SEC = :COD_SEC, COD_GRUP = :COD_GRUP, COD_SGRUP = :COD_SGRUP, COD_UNI_ENT = :COD_UNI_ENT, "
+    "COD_UNI_SAI = :COD_UNI_SAI, PRECO_VAREJO = :PRECO_VAREJO, PRECO_PROMOCAO = :PRECO_PROMOCAO, "
+    "PRECO_PRAZO = :PRECO_PRAZO, MARGEM_LUCRO = :MARGEM_LUCRO");
+const QString kColunasFim = QStringLiteral(
+    "DATA_VALIDADE = :DATA_VALIDADE, DIAS_VALIDADE_PRO = :DIAS_VALIDADE_PRO, "
+    "CONTROLA_ESTOQUE_PRO = :CONTROLA_ESTOQUE_PRO, ATIVO_PRO = :ATIVO_PRO, CAMINHO_FOTO_PRO = :CAMINHO_FOTO_PRO, "
+    "COMPLEMENTO = :COMPLEMENTO");
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO PRODUTO (CODIGO_BARRA_PRO, TP_PRODUTO, TP_PRODUCAO, ESTOQUE_MINIMO, NOME_PRO, DESC_CUPOM, "
+    "COD_MARC, COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, PRECO_PROMOCAO, PRECO_PRAZO, "
+    "MARGEM_LUCRO, QUANT_ESTOQ, DATA_VALIDADE, DIAS_VALIDADE_PRO, CONTROLA_ESTOQUE_PRO, ATIVO_PRO, "
+    "CAMINHO_FOTO_PRO, COMPLEMENTO) VALUES (:CODIGO_BARRA_PRO, :TP_PRODUTO, :TP_PRODUCAO, :ESTOQUE_MINIMO, "
+    ":NOME_PRO, :DESC_CUPOM, :COD_MARC, :COD_SEC, :COD_GRUP, :COD_SGRUP, :COD_UNI_ENT, :COD_UNI_SAI, "
+    ":PRECO_VAREJO, :PRECO_PROMOCAO, :PRECO_PRAZO, :MARGEM_LUCRO, :QUANT_ESTOQ, :DATA_VALIDADE, "
+    ":DIAS_VALIDADE_PRO, :CONTROLA_ESTOQUE_PRO, :ATIVO_PRO, :CAMINHO_FOTO_PRO, :COMPLEMENTO)");
+
+// A number field's text for the save; the conversion's message when it is none.
+Money numero(const QString& texto, bool agrupado = false) {
+    QString t = Trim(texto);
+    if (agrupado)
+        t.remove(u'.');
+    const std::optional<Money> v = parseDecimalBr(t);
+    if (!v)
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+    return *v;
+}
+
+QString simNao(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N"); }
+
+QLineEdit* nomeSomenteLeitura(QWidget* pai, const char* nome) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus); // skipped by Tab and Enter
+    return e;
+}
+
+} // namespace
+
+TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
+    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent) {
+    setObjectName(QStringLiteral("FrmProdutos"));
+    setWindowTitle(QStringLiteral("Cadastro de Produtos"));
+    cadastro.tabela = QStringLiteral("PRODUTO");
+    cadastro.colunaChave = QStringLiteral("COD_PRO");
+    cadastro.msgNomeVazio = QStringLiteral("Digite o Nome do Produto");
+    cadastro.nomeVazioCaixaErro = false;
+    cadastro.linhaFalha = QStringLiteral("Erro ao gravar o Produto!");
+    cadastro.teclasDeFuncao = true;
+    EscolheImagem = [](QWidget* pai) {
+        return QFileDialog::getOpenFileName(pai, QString(), QString(), filtroDoDialogo());
+    };
+
+    auto* g = new QGridLayout(Corpo);
+    g->setContentsMargins(12, 10, 12, 10);
+    int linha = 0;
+    auto rotulo = [this, g](const QString& texto, int l, int c, int span = 1) {
+        auto* r = new QLabel(texto, Corpo);
+        g->addWidget(r, l, c, 1, span);
+        return r;
+    };
+    auto edit = [this](const char* nome, int tamanho) {
+        auto* e = new QLineEdit(Corpo);
+        e->setObjectName(QString::fromLatin1(nome));
+        if (tamanho > 0)
+            e->setMaxLength(tamanho);
+        return e;
+    };
+    auto moeda = [this](const char* nome) {
+        auto* e = new EditMoeda(Corpo);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, Corpo);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+
+    // In the order of the tab chain.
+    rotulo(QStringLiteral("Código"), linha, 0);
+    rotulo(QStringLiteral("Cód.Barras"), linha, 1);
+    rotulo(QStringLiteral("Gerar automatico [Enter]"), linha, 2);
+    rotulo(QStringLiteral("Estoque Mín."), linha, 3);
+    rotulo(QStringLiteral("Tipo Produto"), linha, 4);
+    rotulo(QStringLiteral("Tipo Produção"), linha, 5);
+    ++linha;
+    Edit1 = edit("Edit1", 7);
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    EdtCodBarra = edit("EdtCodBarra", 14);
+    EdtCodBarra->setValidator(new LetrasMaiusculas(EdtCodBarra));
+    EdtEstMin = moeda("EdtEstMin");
+    ComboTipo = new QComboBox(Corpo);
+    ComboTipo->setObjectName(QStringLiteral("ComboTipo"));
+    ComboTipo->addItem(QStringLiteral("PRODUTO ACABADO"));
+    ComboTipoProducao = new QComboBox(Corpo);
+    ComboTipoProducao->setObjectName(QStringLiteral("ComboTipoProducao"));
+    ComboTipoProducao->addItems({QStringLiteral("PRÓPRIA"), QStringLiteral("TERCEIROS")});
+    g->addWidget(Edit1, linha, 0);
+    g->addWidget(EdtCodBarra, linha, 1, 1, 2);
+    g->addWidget(EdtEstMin, linha, 3);
+    g->addWidget(ComboTipo, linha, 4);
+    g->addWidget(ComboTipoProducao, linha, 5);
+    ++linha;
+    CheckAtivo = new QCheckBox(QStringLiteral("Ativo"), Corpo);
+    CheckAtivo->setObjectName(QStringLiteral("CheckAtivo"));
+    CheckComplemento = new QCheckBox(QStringLiteral("Complemento na Descrição"), Corpo);
+    CheckComplemento->setObjectName(QStringLiteral("CheckComplemento"));
+    CheckControlaEstoque = new QCheckBox(QStringLiteral("Controla Estoque"), Corpo);
+    CheckControlaEstoque->setObjectName(QStringLiteral("CheckControlaEstoque"));
+    g->addWidget(CheckAtivo, linha, 0);
+    g->addWidget(CheckComplemento, linha, 1, 1, 2);
+    g->addWidget(CheckControlaEstoque, linha, 3);
+    ++linha;
+    rotulo(QStringLiteral("Descrição"), linha, 0, 3);
+    rotulo(QStringLiteral("Descrição do Cupom"), linha, 3, 3);
+    ++linha;
+    EdtNome = edit("EdtNome", 80);
+    EdtNome->setValidator(new LetrasMaiusculas(EdtNome));
+    EdtDescCupom = edit("EdtDescCupom", 80);
+    EdtDescCupom->setValidator(new LetrasMaiusculas(EdtDescCupom));
+    g->addWidget(EdtNome, linha, 0, 1, 3);
+    g->addWidget(EdtDescCupom, linha, 3, 1, 3);
+    ++linha;
+
+    struct Codigo {
+        const char* rotuloCodigo;
+        const char* rotuloNome;
+        QLineEdit** codigo;
+        const char* nomeCodigo;
+        QLineEdit** nome;
+        const char* nomeNome;
+    };
+    const QString rotulos[][2] = {
+        {QStringLiteral("Cod.Marc."), QStringLiteral("Descrição da Marca")},
+        {QStringLiteral("Cod.Seção"), QStringLiteral("Descrição da Seção")},
+        {QStringLiteral("Grupo"), QStringLiteral("Descrição do Grupo")},
+        {QStringLiteral("SubGrupo"), QStringLiteral("Descrição do Sub-Grupo")},
+        {QStringLiteral("Und.Entrada"), QStringLiteral("Descrição")},
+        {QStringLiteral("Und.Saída"), QStringLiteral("Descrição")},
+    };
+    QLineEdit** codigos[] = {&EdtCodMarca, &edtCodSec, &edtCodGrupo, &edtSubCodGrupo, &edtCodUniEnt, &edtCodUniSai};
+    QLineEdit** nomes[] = {&EdtNomeMarca, &EdtNomeSec, &EdtNomeGrupo, &EdtNomeSubGrupo, &EdtNomeUndEntrada,
+                           &EdtNomeUndSaida};
+    const char* nomesCodigo[] = {"EdtCodMarca", "edtCodSec", "edtCodGrupo", "edtSubCodGrupo", "edtCodUniEnt",
+                                 "edtCodUniSai"};
+    const char* nomesNome[] = {"EdtNomeMarca", "EdtNomeSec", "EdtNomeGrupo", "EdtNomeSubGrupo", "EdtNomeUndEntrada",
+                               "EdtNomeUndSaida"};
+    for (int i = 0; i < 6; ++i) {
+        const int l = linha + (i / 2) * 2;
+        const int c = (i % 2) * 3;
+        rotulo(rotulos[i][0], l, c);
+        rotulo(rotulos[i][1], l, c + 1);
+        *codigos[i] = edit(nomesCodigo[i], 7);
+        *nomes[i] = nomeSomenteLeitura(Corpo, nomesNome[i]);
+        g->addWidget(*codigos[i], l + 1, c);
+        g->addWidget(*nomes[i], l + 1, c + 1);
+    }
+    linha += 6;
+    BtnConsLab = botao("BtnConsLab", QStringLiteral("Consultar"));
+    BtnAddLab = botao("BtnAddLab", QStringLiteral("Cadastrar"));
+    BtnConsSec = botao("BtnConsSec", QStringLiteral("Consultar"));
+    BtnAddSec = botao("BtnAddSec", QStringLiteral("Cadastrar Seção"));
+    BtnConsGrupo = botao("BtnConsGrupo", QStringLiteral("Consultar"));
+    BtnConsSubGrupo = botao("BtnConsSubGrupo", QStringLiteral("Consultar"));
+    BtnConsUndEntrada = botao("BtnConsUndEntrada", QStringLiteral("Consultar"));
+    SpeedButton1 = botao("SpeedButton1", QStringLiteral("Cadastrar"));
+    BtnConsUndSaida = botao("BtnConsUndSaida", QStringLiteral("Consultar"));
+    auto lado = [g](QWidget* a, QWidget* b, int l, int c) {
+        auto* caixa = new QHBoxLayout;
+        caixa->addWidget(a);
+        if (b)
+            caixa->addWidget(b);
+        g->addLayout(caixa, l, c);
+    };
+    lado(BtnConsLab, BtnAddLab, 5 + 1, 2);
+    lado(BtnConsSec, BtnAddSec, 5 + 1, 5);
+    lado(BtnConsGrupo, nullptr, 5 + 3, 2);
+    lado(BtnConsSubGrupo, nullptr, 5 + 3, 5);
+    lado(BtnConsUndEntrada, SpeedButton1, 5 + 5, 2);
+    lado(BtnConsUndSaida, nullptr, 5 + 5, 5);
+
+    rotulo(QStringLiteral("Preço Compra"), linha, 0);
+    rotulo(QStringLiteral("Margem Lucro (%)"), linha, 1);
+    rotulo(QStringLiteral("Preço Promoção"), linha, 2);
+    rotulo(QStringLiteral("Quant no Estq."), linha, 3);
+    rotulo(QStringLiteral("Data Validade"), linha, 4);
+    ++linha;
+    EdtPrecoPrazo = moeda("EdtPrecoPrazo");
+    EdtMargem = moeda("EdtMargem");
+    EdtPromocao = moeda("EdtPromocao");
+    QtdEstoque = moeda("QtdEstoque");
+    EdtDataValidade = edit("EdtDataValidade", 0);
+    EdtDataValidade->setInputMask(QStringLiteral("99/99/9999; "));
+    g->addWidget(EdtPrecoPrazo, linha, 0);
+    g->addWidget(EdtMargem, linha, 1);
+    g->addWidget(EdtPromocao, linha, 2);
+    g->addWidget(QtdEstoque, linha, 3);
+    g->addWidget(EdtDataValidade, linha, 4);
+    ++linha;
+    rotulo(QStringLiteral("Margem Lucro"), linha, 0);
+    rotulo(QStringLiteral("Preço Varejo"), linha, 1);
+    ++linha;
+    edtLucro = moeda("edtLucro");
+    edtValor = moeda("edtValor");
+    g->addWidget(edtLucro, linha, 0);
+    g->addWidget(edtValor, linha, 1);
+    BitBtn1 = botao("BitBtn1", QStringLiteral("Composição Preço"));
+    BitBtn1->setVisible(false);
+    g->addWidget(BitBtn1, linha, 2);
+
+    Image2 = new LabelClicavel(Corpo);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setToolTip(QStringLiteral("CLIQUE NA IMAGEM PARA SELECIONAR A IMAGEM DO PRODUTO"));
+    Image2->setFixedSize(180, 180);
+    Image2->setAlignment(Qt::AlignCenter);
+    Image2->setFrameShape(QFrame::Box);
+    g->addWidget(Image2, 0, 6, 8, 1);
+
+    // Handlers.
+    auto aoMudar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
+        connect(e, &QLineEdit::textChanged, this, [this, h] { guarded([&] { (this->*h)(); }); });
+    };
+    auto aoEditar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
+        connect(e, &QLineEdit::textEdited, this, [this, h] { guarded([&] { (this->*h)(); }); });
+    };
+    aoMudar(EdtCodMarca, &TFrmProdutos::EdtCodMarcaChange);
+    aoMudar(edtCodSec, &TFrmProdutos::edtCodSecChange);
+    aoMudar(edtCodGrupo, &TFrmProdutos::edtCodGrupoChange);
+    aoMudar(edtSubCodGrupo, &TFrmProdutos::edtSubCodGrupoChange);
+    aoMudar(edtCodUniEnt, &TFrmProdutos::edtCodUniEntChange);
+    aoMudar(edtCodUniSai, &TFrmProdutos::edtCodUniSaiChange);
+    aoMudar(EdtNome, &TFrmProdutos::EdtNomeChange);
+    aoMudar(Edit1, &TFrmProdutos::Edit1Change);
+    // The price rules answer the user's typing; what a rule writes runs no rule.
+    aoEditar(EdtPrecoPrazo, &TFrmProdutos::EdtPrecoPrazoChange);
+    aoEditar(EdtMargem, &TFrmProdutos::EdtMargemChange);
+    aoEditar(edtLucro, &TFrmProdutos::EdtMargemChange);
+    aoEditar(EdtPromocao, &TFrmProdutos::EdtChange);
+    connect(Image2, &LabelClicavel::clicked, this, [this] { guarded([&] { Image2Click(); }); });
+    AoTeclar(EdtCodBarra, [this](QKeyEvent* e) { return EdtCodBarraKeyDown(e); });
+
+    auto liga = [this](QPushButton* b, std::function<void()> acao) {
+        connect(b, &QPushButton::clicked, this, [acao] { guarded(acao); });
+    };
+    liga(BtnConsLab, [this] { AbreConsulta(std::make_unique<TFrmConsMarcas>(dm_, this), 1); });
+    liga(BtnConsSec, [this] { AbreConsulta(std::make_unique<TFrmConsSecao>(dm_, this), 1); });
+    liga(BtnConsGrupo, [this] {
+        if (Trim(edtCodSec->text()).isEmpty()) {
+            showWarning(QStringLiteral("Preencha antes o campo Cod. Seção e depois selecione este campo!"), kAviso);
+            return;
+        }
+        AbreConsulta(std::make_unique<TFrmConsGrupo>(dm_, this), 1);
+    });
+    liga(BtnConsSubGrupo, [this] {
+        if (Trim(edtCodGrupo->text()).isEmpty()) {
+            showWarning(QStringLiteral("Preencha antes o campo \"Grupo\" e depois selecione este campo!"), kAviso);
+            return;
+        }
+        AbreConsulta(std::make_unique<TFrmConsSubGrupo>(dm_, this), 1);
+    });
+    liga(BtnConsUndEntrada, [this] { AbreConsulta(std::make_unique<TFrmConsUnidMedidas>(dm_, this), 1); });
+    liga(BtnConsUndSaida, [this] { AbreConsulta(std::make_unique<TFrmConsUnidMedidas>(dm_, this), 2); });
+    liga(BtnAddLab, [this] {
+        TfrmMarcas janela(dm_, this);
+        janela.exec();
+        janela.hide();
+    });
+    liga(BtnAddSec, [this] {
+        TFrmSecaoGrupo janela(dm_, this);
+        janela.exec();
+        janela.hide();
+    });
+    liga(SpeedButton1, [this] {
+        TFrmUnidadesMedidas janela(dm_, this);
+        janela.exec();
+        janela.hide();
+    });
+}
+
+std::unique_ptr<TFrmConsulta> TFrmProdutos::CriaConsulta() { return std::make_unique<TFrmConsProduto>(dm_, this); }
+
+void TFrmProdutos::done(int r) {
+    FecharTabelas(this);
+    QDialog::done(r);
+}
+
+// Leaving a field: the exit rules.
+bool TFrmProdutos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        void (TFrmProdutos::*saida)() = nullptr;
+        if (watched == EdtPrecoPrazo)
+            saida = &TFrmProdutos::EdtPrecoPrazoExit;
+        else if (watched == EdtMargem)
+            saida = &TFrmProdutos::EdtMargemExit;
+        else if (watched == edtLucro)
+            saida = &TFrmProdutos::edtLucroExit;
+        else if (watched == edtValor)
+            saida = &TFrmProdutos::edtValorExit;
+        else if (watched == EdtNome)
+            saida = &TFrmProdutos::EdtNomeChange;
+        if (saida)
+            guarded([&] { (this->*saida)(); });
+    }
+    return TFrmCadastro::eventFilter(watched, event);
+}
+
+QString TFrmProdutos::ZeroaEsquerda(const QString& texto, int tamanho) {
+    return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), u'0') + texto;
+}
+
+QString TFrmProdutos::CaminhoFoto(const QString& codigoBarra) {
+    if (!Paths::isPlainFileName(codigoBarra))
+        return QString();
+    return Paths::productPhotosDir() + u'/' + codigoBarra + QStringLiteral(".jpg");
+}
+
+// --- prices
+
+TPrecosProduto TFrmProdutos::LePrecos() const {
+    TPrecosProduto p;
+    p.custo = EdtPrecoPrazo->text();
+    p.margem = EdtMargem->text();
+    p.lucro = edtLucro->text();
+    p.varejo = edtValor->text();
+    p.promocao = EdtPromocao->text();
+    return p;
+}
+
+void TFrmProdutos::EscrevePrecos(const TPrecosProduto& p) {
+    const std::pair<QLineEdit*, const QString*> campos[] = {
+        {EdtPrecoPrazo, &p.custo}, {EdtMargem, &p.margem}, {edtLucro, &p.lucro}, {edtValor, &p.varejo}};
+    for (const auto& [campo, texto] : campos) {
+        if (campo->text() == *texto)
+            continue;
+        const QSignalBlocker bloqueio(campo);
+        campo->setText(*texto);
+    }
+}
+
+void TFrmProdutos::EdtPrecoPrazoChange() {
+    if (EdtPrecoPrazo->text().isEmpty())
+        return;
+    TPrecosProduto p = LePrecos();
+    p.custoAlterado();
+    EscrevePrecos(p);
+}
+
+void TFrmProdutos::EdtPrecoPrazoExit() {
+    if (!EdtPrecoPrazo->text().isEmpty())
+        return;
+    TPrecosProduto p = LePrecos();
+    p.custoSaiuVazio();
+    EscrevePrecos(p);
+}
+
+void TFrmProdutos::EdtMargemChange() {
+    TPrecosProduto p = LePrecos();
+    p.margemAlterada();
+    EscrevePrecos(p);
+}
+
+void TFrmProdutos::EdtMargemExit() {
+    TPrecosProduto p = LePrecos();
+    p.margemSaiu();
+    EscrevePrecos(p);
+}
+
+void TFrmProdutos::edtLucroExit() {
+    TPrecosProduto p = LePrecos();
+    p.lucroSaiu();
+    EscrevePrecos(p);
+}
+
+void TFrmProdutos::edtValorExit() {
+    TPrecosProduto p = LePrecos();
+    p.varejoSaiu();
+    EscrevePrecos(p);
+    edtValor->end(false);
+}
+
+void TFrmProdutos::EdtChange() {
+    TPrecosProduto p = LePrecos();
+    p.custoAlterado();
+    EscrevePrecos(p);
+}
+
+// A kit's cost is the sum of its components' costs.
+void TFrmProdutos::Edit1Change() {
+    const QString codigo = Trim(Edit1->text());
+    if (codigo.isEmpty())
+        return;
+    int chave = 0;
+    try {
+        chave = StrToInt(codigo);
+    } catch (const EConvertError&) {
+        return;
+    }
+    const Db::ResultSet r = dm_.conexaoA.select(
+        QStringLiteral("SELECT SUM(P.PRECO_PRAZO) AS PRECO_CUSTO FROM PRODUTO_COMPOSICAO C INNER JOIN PRODUTO P ON "
+                       "P.COD_PRO = C.COD_PRO INNER JOIN UNIDADE_MEDIDA U ON U.CODIGO = P.COD_UNI_SAI WHERE "
+                       "C.COD_PRO_COMPOSICAO = :CODPRO"),
+        {{QStringLiteral("CODPRO"), chave}});
+    if (r.empty() || r.rows[0][u"PRECO_CUSTO"].isNull())
+        return;
+    {
+        const QSignalBlocker bloqueio(EdtPrecoPrazo);
+        EdtPrecoPrazo->setText(formatMoney(r.rows[0][u"PRECO_CUSTO"].toMoney()));
+    }
+    EdtPrecoPrazoChange();
+}
+
+// --- names of the codes
+
+void TFrmProdutos::BuscaNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql, const QString& coluna,
+                             const QVector<QPair<QString, QLineEdit*>>& outros) {
+    const QString texto = Trim(codigo->text());
+    if (texto.isEmpty())
+        return;
+    Db::Params params;
+    try {
+        params.set(QStringLiteral("cod"), StrToInt(texto));
+        for (const auto& [parametro, campo] : outros)
+            params.set(parametro, StrToInt(Trim(campo->text())));
+    } catch (const EConvertError&) {
+        nome->setText(kNadaEncontrado); // no record has such a code
+        return;
+    }
+    const Db::ResultSet r = dm_.conexaoA.select(sql, params);
+    nome->setText(r.empty() ? kNadaEncontrado : r.rows[0][coluna].toString());
+}
+
+void TFrmProdutos::EdtCodMarcaChange() {
+    BuscaNome(EdtCodMarca, EdtNomeMarca, QStringLiteral("select *  from MARCAS where CODIGO = :cod"),
+              QStringLiteral("DESCRICAO"), {});
+}
+
+void TFrmProdutos::edtCodSecChange() {
+    BuscaNome(edtCodSec, EdtNomeSec, QStringLiteral("select *  from SECAO where COD_SEC = :cod"),
+              QStringLiteral("NOME_SEC"), {});
+}
+
+void TFrmProdutos::edtCodGrupoChange() {
+    BuscaNome(edtCodGrupo, EdtNomeGrupo,
+              QStringLiteral("select *  from SECAO_GRUPO where COD_GRUPO = :cod and COD_SEC = :cod_sec"),
+              QStringLiteral("DESCRICAO"), {{QStringLiteral("cod_sec"), edtCodSec}});
+}
+
+void TFrmProdutos::edtSubCodGrupoChange() {
+    BuscaNome(edtSubCodGrupo, EdtNomeSubGrupo,
+              QStringLiteral("select *  from SECAO_GRUPO_SUBGRUPO where COD_SUBGRUPO = :cod and COD_SEC = :cod_sec "
+                             "and COD_GRUPO = :cod_grupo"),
+              QStringLiteral("DESCRICAO"),
+              {{QStringLiteral("cod_sec"), edtCodSec}, {QStringLiteral("cod_grupo"), edtCodGrupo}});
+}
+
+void TFrmProdutos::edtCodUniEntChange() {
+    BuscaNome(edtCodUniEnt, EdtNomeUndEntrada, QStringLiteral("select *  from UNIDADE_MEDIDA where CODIGO = :cod"),
+              QStringLiteral("DESCRICAO"), {});
+}
+
+void TFrmProdutos::edtCodUniSaiChange() {
+    BuscaNome(edtCodUniSai, EdtNomeUndSaida, QStringLiteral("select *  from UNIDADE_MEDIDA where CODIGO = :cod"),
+              QStringLiteral("DESCRICAO"), {});
+}
+
+void TFrmProdutos::EdtNomeChange() { EdtDescCupom->setText(EdtNome->text()); }
+
+// --- showing a product
+
+void TFrmProdutos::dsPesquisaDataChange(const Db::Row* linha) {
+    if (!linha)
+        return; // nothing to show: the fields stay
+    const Db::Row& r = *linha;
+    QList<QWidget*> campos = Corpo->findChildren<QWidget*>();
+    std::vector<std::unique_ptr<QSignalBlocker>> bloqueios;
+    for (QWidget* w : campos)
+        bloqueios.push_back(std::make_unique<QSignalBlocker>(w));
+    EdtCodBarra->setText(r[u"CODIGO_BARRA_PRO"].toString());
+    Edit1->setText(r[u"COD_PRO"].toString());
+    EdtEstMin->setText(formatMoneyGrouped(r[u"ESTOQUE_MINIMO"].toMoney()));
+    ComboTipo->setCurrentIndex(ComboTipo->findText(r[u"TP_PRODUTO"].toString()));
+    ComboTipoProducao->setCurrentIndex(r[u"TP_PRODUCAO"].toString() == QStringLiteral("TERCEIROS") ? 1 : 0);
+    EdtNome->setText(r[u"NOME_PRO"].toString());
+    EdtDescCupom->setText(r[u"DESC_CUPOM"].toString());
+    EdtCodMarca->setText(r[u"COD_MARC"].toString());
+    edtCodSec->setText(r[u"COD_SEC"].toString());
+    edtCodGrupo->setText(r[u"COD_GRUP"].toString());
+    edtSubCodGrupo->setText(r[u"COD_SGRUP"].toString());
+    edtCodUniEnt->setText(r[u"COD_UNI_ENT"].toString());
+    edtCodUniSai->setText(r[u"COD_UNI_SAI"].toString());
+    const Money custo = r[u"PRECO_PRAZO"].toMoney();
+    const Money varejo = r[u"PRECO_VAREJO"].toMoney();
+    EdtPrecoPrazo->setText(formatMoney(custo));
+    EdtMargem->setText(formatMoney(r[u"MARGEM_LUCRO"].toMoney()));
+    edtValor->setText(formatMoney(varejo));
+    EdtPromocao->setText(formatMoney(r[u"PRECO_PROMOCAO"].toMoney()));
+    const Money estoque = r[u"QUANT_ESTOQ"].toMoney();
+    QtdEstoque->setText(formatQuantity(estoque));
+    estoqueCarregado_ = estoque;
+    edtLucro->setText(formatMoney(varejo - custo));
+    const QString validade = r.has(u"validade") ? r[u"validade"].toString() : QString();
+    const QDate dataValidade = QDate::fromString(validade, QStringLiteral("dd/MM/yyyy"));
+    if (dataValidade.isValid())
+        EdtDataValidade->setText(validade);
+    else
+        EdtDataValidade->clear();
+    CheckAtivo->setChecked(r[u"ATIVO_PRO"].toString() == QStringLiteral("S"));
+    CheckControlaEstoque->setChecked(r[u"CONTROLA_ESTOQUE_PRO"].toString() == QStringLiteral("S"));
+    CheckComplemento->setChecked(r[u"COMPLEMENTO"].toString() == QStringLiteral("S"));
+    bloqueios.clear();
+    EdtCodMarcaChange();
+    edtCodSecChange();
+    edtCodGrupoChange();
+    edtSubCodGrupoChange();
+    edtCodUniEntChange();
+    edtCodUniSaiChange();
+    CarregaFoto();
+}
+
+void TFrmProdutos::MostraLogo() {
+    QImage logo(Paths::logoFile());
+    if (logo.isNull())
+        logo = QImage(QFileInfo(Paths::logoFile()).path() + QStringLiteral("/logo.png"));
+    Image2->setPixmap(logo.isNull() ? QPixmap() : QPixmap::fromImage(logo.scaled(Image2->size(), Qt::KeepAspectRatio)));
+}
+
+void TFrmProdutos::CarregaFoto() {
+    const QString caminho = CaminhoFoto(EdtCodBarra->text());
+    QImageReader leitor(caminho);
+    const QImage foto = caminho.isEmpty() ? QImage() : leitor.read();
+    if (foto.isNull()) {
+        MostraLogo();
+        return;
+    }
+    Image2->setPixmap(QPixmap::fromImage(foto.scaled(Image2->size(), Qt::KeepAspectRatio)));
+}
+
+// --- the photo
+
+void TFrmProdutos::Image2Click() {
+    const QString codigoBarra = EdtCodBarra->text();
+    if (Trim(codigoBarra).isEmpty()) {
+        showWarning(QStringLiteral("Antes de inserir a imagem você deve inserir primeiro os dados do produto!"),
+                    kAviso);
+        EdtCodBarra->setFocus();
+        return;
+    }
+    QDir().mkpath(Paths::productPhotosDir());
+    const QString escolhido = EscolheImagem ? EscolheImagem(this) : QString();
+    if (escolhido.isEmpty())
+        return;
+    QImageReader leitor(escolhido);
+    const QImage foto = leitor.read();
+    if (foto.isNull()) {
+        showWarning(QStringLiteral("O arquivo escolhido não é uma imagem válida."), kAviso);
+        return;
+    }
+    const QString destino = CaminhoFoto(codigoBarra);
+    // A barcode that is no plain file name gets no photo file.
+    if (!destino.isEmpty() && QFileInfo::exists(escolhido) &&
+        QFileInfo(escolhido).canonicalFilePath() != QFileInfo(destino).canonicalFilePath()) {
+        QFile origem(escolhido);
+        QSaveFile alvo(destino);
+        if (origem.open(QIODevice::ReadOnly) && alvo.open(QIODevice::WriteOnly)) {
+            alvo.write(origem.readAll());
+            alvo.commit(); // the old photo is replaced only by a complete copy
+        }
+    }
+    Image2->setPixmap(QPixmap::fromImage(foto.scaled(Image2->size(), Qt::KeepAspectRatio)));
+}
+
+// --- barcode
+
+bool TFrmProdutos::EdtCodBarraKeyDown(QKeyEvent* event) {
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || !EdtCodBarra->text().isEmpty())
+        return false;
+    if (!askYesNo(QStringLiteral("O produto não possui cópdigo de barras deseja gerar?"), QString(), true))
+        return false;
+    const Db::ResultSet r = dm_.conexaoA.select(QStringLiteral(
+        "select CODIGO_BARRA_PRO +1 as CODIGO_BARRA_PRO from produto order by CODIGO_BARRA_PRO desc limit 1"));
+    if (r.empty())
+        EdtCodBarra->setText(QStringLiteral("789") + ZeroaEsquerda(Edit1->text(), 5));
+    else
+        EdtCodBarra->setText(QString::number(r.rows[0][u"CODIGO_BARRA_PRO"].toDouble(), 'f', 0));
+    return false;
+}
+
+// --- toolbar
+
+void TFrmProdutos::BtnNovoClick() {
+    Tag = 0;
+    dm_.tb_produtos.close();
+    Botoes(QStringLiteral("N"));
+    ComboTipo->setCurrentIndex(-1);
+    ComboTipoProducao->setCurrentIndex(-1);
+    estoqueCarregado_.reset();
+    EdtDataValidade->clear();
+    EdtDataValidade->setEnabled(true);
+    edtValor->setEnabled(true);
+    BtnConsultar->setEnabled(true);
+    MostraLogo();
+    EdtCodBarra->setFocus();
+}
+
+void TFrmProdutos::BtnAlterarClick() {
+    Tag = 1;
+    dm_.tb_produtos.open();
+    Botoes(QStringLiteral("A"));
+    EdtDataValidade->setEnabled(true);
+    edtValor->setEnabled(true);
+    EdtNome->setFocus();
+}
+
+void TFrmProdutos::BtnCancelarClick() {
+    Botoes(QStringLiteral("C"));
+    EdtDataValidade->setEnabled(false);
+    dm_.tb_produtos.close();
+    BtnConsultar->setEnabled(true);
+}
+
+void TFrmProdutos::BtnExcluirClick() {
+    if (Excluir(cadastro.tabela, cadastro.colunaChave, Edit1->text())) {
+        Botoes(QStringLiteral("E"));
+        dm_.tb_produtos.close();
+        dm_.tb_produtos.open();
+        BtnNovoClick();
+    }
+    BtnConsultar->setEnabled(true);
+}
+
+void TFrmProdutos::btFiltroClick() {
+    const QString codigo = Trim(edtCod->text());
+    if (codigo.isEmpty()) {
+        dm_.tb_produtos.close();
+        return;
+    }
+    dm_.tb_produtos.open();
+    dm_.tb_produtos.clearFilter();
+    dm_.tb_produtos.setFilter([codigo](const Db::Row& r) { return r[u"COD_PRO"].toString() == codigo; });
+}
+
+void TFrmProdutos::BtnConsultarClick() {
+    dm_.tb_produtos.open();
+    dm_.QProd.close();
+    dm_.QProd.open();
+    Tag = 0;
+    EDedit(this, false);
+    BtnGravar->setEnabled(false);
+    BtnAlterar->setEnabled(true);
+    BtnExcluir->setEnabled(true);
+    AbreConsulta(CriaConsulta(), TFrmConsProduto::Produtos);
+}
+
+void TFrmProdutos::AbreConsulta(std::unique_ptr<TFrmConsulta> consulta, int chamador) {
+    consulta->Tag = chamador;
+    consulta->setChamador(this);
+    consulta->exec();
+    consulta->hide();
+}
+
+void TFrmProdutos::RecebeCampos(int, const CamposDaConsulta& campos) {
+    for (const auto& [nome, valor] : campos)
+        if (auto* campo = findChild<QLineEdit*>(nome))
+            campo->setText(valor.toString());
+}
+
+void TFrmProdutos::AcompanhaLinha(int chamador, const Db::Row* linha, bool escolhida) {
+    if (chamador != TFrmConsProduto::Produtos)
+        return;
+    dsPesquisaDataChange(linha);
+    if (escolhida) {
+        btFiltroClick();
+        edtCodGrupoChange();
+        edtSubCodGrupoChange();
+        EdtCodBarraExit();
+    }
+}
+
+QString TFrmProdutos::TextoDoCampo(const QString& campo) const {
+    const auto* e = findChild<QLineEdit*>(campo);
+    return e ? e->text() : QString();
+}
+
+void TFrmProdutos::FormShow() {
+    MostraLogo();
+    EdtPrecoPrazoChange();
+    EDedit(this, false);
+    BtnGravar->setEnabled(false);
+    dm_.QProd.close();
+    dm_.QProd.open();
+    dm_.QProd.first();
+    dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
+}
+
+bool TFrmProdutos::FormKeyDown(QKeyEvent* event) {
+    // A second F3 after a save would insert a copy: F3 acts only while the save is on.
+    if (event->key() == Qt::Key_F3 && !BtnGravar->isEnabled())
+        return true;
+    return TFrmCadastro::FormKeyDown(event);
+}
+
+// --- save
+
+void TFrmProdutos::BtnGravarClick() {
+    for (QLineEdit* codigo : {EdtCodMarca, edtCodGrupo, edtCodUniEnt, edtCodSec, edtSubCodGrupo, edtCodUniSai})
+        if (Trim(codigo->text()).isEmpty())
+            codigo->setText(QStringLiteral("1"));
+    if (Trim(EdtNome->text()).isEmpty()) {
+        showMessage(cadastro.msgNomeVazio);
+        EdtNome->setFocus();
+        return;
+    }
+    const bool alteracao = Tag == 1;
+    Db::Query& q = dm_.Q_executa;
+    QString falha;
+    qint64 codigoGravado = 0;
+    try {
+        const Money estoque = numero(QtdEstoque->text());
+        // The stock is written only when the user changed it, and then as the change:
+        // what other stations sold meanwhile stays.
+        const bool estoqueMudou = !alteracao || !estoqueCarregado_ || *estoqueCarregado_ != estoque;
+        q.close();
+        if (!alteracao)
+            q.setSql(kInsert);
+        else if (estoqueMudou)
+            q.setSql(QStringLiteral("UPDATE PRODUTO SET ") + kColunas +
+                     QStringLiteral(", QUANT_ESTOQ = QUANT_ESTOQ + :QUANT_ESTOQ, ") + kColunasFim +
+                     QStringLiteral(" WHERE COD_PRO = :COD"));
+        else
+            q.setSql(QStringLiteral("UPDATE PRODUTO SET ") + kColunas + QStringLiteral(", ") + kColunasFim +
+                     QStringLiteral(" WHERE COD_PRO = :COD"));
+        q.param(QStringLiteral("CODIGO_BARRA_PRO"), EdtCodBarra->text());
+        q.param(QStringLiteral("TP_PRODUTO"), ComboTipo->currentText());
+        q.param(QStringLiteral("TP_PRODUCAO"), ComboTipoProducao->currentText());
+        q.param(QStringLiteral("ESTOQUE_MINIMO"), numero(EdtEstMin->text(), true));
+        q.param(QStringLiteral("NOME_PRO"), EdtNome->text());
+        q.param(QStringLiteral("DESC_CUPOM"), EdtDescCupom->text());
+        q.param(QStringLiteral("COD_MARC"), StrToInt(EdtCodMarca->text()));
+        q.param(QStringLiteral("COD_SEC"), StrToInt(edtCodSec->text()));
+        q.param(QStringLiteral("COD_GRUP"), StrToInt(edtCodGrupo->text()));
+        q.param(QStringLiteral("COD_SGRUP"), StrToInt(edtSubCodGrupo->text()));
+        q.param(QStringLiteral("COD_UNI_ENT"), StrToInt(edtCodUniEnt->text()));
+        q.param(QStringLiteral("COD_UNI_SAI"), StrToInt(edtCodUniSai->text()));
+        q.param(QStringLiteral("PRECO_VAREJO"), numero(edtValor->text()));
+        q.param(QStringLiteral("PRECO_PROMOCAO"), numero(EdtPromocao->text()));
+        q.param(QStringLiteral("PRECO_PRAZO"), numero(EdtPrecoPrazo->text()));
+        q.param(QStringLiteral("MARGEM_LUCRO"), numero(EdtMargem->text()));
+        if (!alteracao)
+            q.param(QStringLiteral("QUANT_ESTOQ"), estoque);
+        else if (estoqueMudou)
+            q.param(QStringLiteral("QUANT_ESTOQ"), estoque - estoqueCarregado_.value_or(Money()));
+        QString digitosData = EdtDataValidade->text();
+        if (digitosData.remove(u'/').trimmed().isEmpty()) {
+            q.param(QStringLiteral("DATA_VALIDADE"), Db::Value::null());
+        } else {
+            const QDate validade = QDate::fromString(EdtDataValidade->text(), QStringLiteral("dd/MM/yyyy"));
+            if (!validade.isValid())
+                throw EConvertError(
+                    QStringLiteral("'%1' is not a valid date").arg(EdtDataValidade->displayText()));
+            q.param(QStringLiteral("DATA_VALIDADE"), validade);
+        }
+        q.param(QStringLiteral("DIAS_VALIDADE_PRO"), 0);
+        q.param(QStringLiteral("CONTROLA_ESTOQUE_PRO"), simNao(CheckControlaEstoque));
+        q.param(QStringLiteral("ATIVO_PRO"), simNao(CheckAtivo));
+        q.param(QStringLiteral("CAMINHO_FOTO_PRO"), QString());
+        q.param(QStringLiteral("COMPLEMENTO"), simNao(CheckComplemento));
+        if (alteracao)
+            q.param(QStringLiteral("COD"), StrToInt(Edit1->text()));
+        const Db::ExecResult r = q.execSql();
+        if (alteracao && r.affectedRows == 0)
+            falha = QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
+        else
+            codigoGravado = alteracao ? StrToInt(Edit1->text()) : r.insertId;
+    } catch (const Db::Error& e) {
+        falha = e.text();
+    } catch (const EConvertError& e) {
+        falha = e.text();
+    }
+    q.close();
+    if (!falha.isEmpty()) {
+        showError(cadastro.linhaFalha + QStringLiteral("\n\n") + falha, kInformacao);
+        return;
+    }
+    Botoes(QStringLiteral("G"));
+    EdtDataValidade->setEnabled(false);
+    Edit1->setText(QString::number(codigoGravado));
+    showInformation(alteracao ? QStringLiteral("Alteração no cadastro realizado com sucesso!")
+                              : QStringLiteral("Cadastro realizado com sucesso!"),
+                    kInformacao);
+    BtnConsultar->setEnabled(true);
+    dm_.QProd.close();
+    dm_.QProd.open();
+    dm_.QProd.first();
+    dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
+}

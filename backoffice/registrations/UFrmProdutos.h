@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Money.h"
+#include "PrecosProduto.h"
+#include "UFrmCadastro.h"
+
+#include <QDate>
+#include <functional>
+#include <optional>
+
+class LabelClicavel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// "Cadastro de Produtos": the goods the shop sells, shown from the current row of the
+// data module's QProd, with prices that recompute one another, the barcode proposal
+// and the product's photo file.
+class TFrmProdutos : public TFrmCadastro {
+    Q_OBJECT
+public:
+    explicit TFrmProdutos(TDmDados& dm, QWidget* parent = nullptr);
+
+    void BtnNovoClick() override;
+    void BtnGravarClick() override;
+    void BtnCancelarClick() override;
+    void BtnAlterarClick() override;
+    void BtnExcluirClick() override;
+    void BtnConsultarClick() override;
+    void FormShow() override;
+    bool FormKeyDown(QKeyEvent* event) override;
+    void btFiltroClick();
+    void FiltroClick() override { btFiltroClick(); }
+
+    // A row of QProd became current (nullptr: none).
+    void dsPesquisaDataChange(const Db::Row* linha);
+    // Enter in an empty barcode: the proposal.
+    bool EdtCodBarraKeyDown(QKeyEvent* event);
+    void EdtCodBarraExit() {}
+    void EdtCodMarcaChange();
+    void edtCodSecChange();
+    void edtCodGrupoChange();
+    void edtSubCodGrupoChange();
+    void edtCodUniEntChange();
+    void edtCodUniSaiChange();
+    void EdtNomeChange();
+    void EdtPrecoPrazoChange();
+    void EdtPrecoPrazoExit();
+    void EdtMargemChange();
+    void EdtMargemExit();
+    void edtLucroExit();
+    void edtValorExit();
+    void EdtChange(); // the promotion price
+    void Edit1Change();
+    void Image2Click();
+
+    // The text preceded by as many "0" as make it `tamanho` characters long.
+    static QString ZeroaEsquerda(const QString& texto, int tamanho);
+    // The file of the product's photo for a barcode; empty when the barcode cannot
+    // name a file inside the photo folder.
+    static QString CaminhoFoto(const QString& codigoBarra);
+
+    // The picture dialog; tests replace it.
+    std::function<QString(QWidget*)> EscolheImagem;
+
+    // ChamadorDaConsulta
+    void RecebeCampos(int chamador, const CamposDaConsulta& campos) override;
+    void AcompanhaLinha(int chamador, const Db::Row* linha, bool escolhida) override;
+    QString TextoDoCampo(const QString& campo) const override;
+
+    QLineEdit* EdtCodBarra = nullptr;
+    QLineEdit* EdtEstMin = nullptr;
+    QComboBox* ComboTipo = nullptr;
+    QComboBox* ComboTipoProducao = nullptr;
+    QCheckBox* CheckAtivo = nullptr;
+    QCheckBox* CheckComplemento = nullptr;
+    QCheckBox* CheckControlaEstoque = nullptr;
+    QLineEdit* EdtDescCupom = nullptr;
+    QLineEdit* EdtCodMarca = nullptr;
+    QLineEdit* EdtNomeMarca = nullptr;
+    QLineEdit* edtCodSec = nullptr;
+    QLineEdit* EdtNomeSec = nullptr;
+    QLineEdit* edtCodGrupo = nullptr;
+    QLineEdit* EdtNomeGrupo = nullptr;
+    QLineEdit* edtSubCodGrupo = nullptr;
+    QLineEdit* EdtNomeSubGrupo = nullptr;
+    QLineEdit* edtCodUniEnt = nullptr;
+    QLineEdit* EdtNomeUndEntrada = nullptr;
+    QLineEdit* edtCodUniSai = nullptr;
+    QLineEdit* EdtNomeUndSaida = nullptr;
+    QLineEdit* EdtPrecoPrazo = nullptr;
+    QLineEdit* EdtMargem = nullptr;
+    QLineEdit* edtLucro = nullptr;
+    QLineEdit* edtValor = nullptr;
+    QLineEdit* EdtPromocao = nullptr;
+    QLineEdit* QtdEstoque = nullptr;
+    QLineEdit* EdtDataValidade = nullptr;
+    LabelClicavel* Image2 = nullptr;
+    QPushButton* BtnConsLab = nullptr;
+    QPushButton* BtnAddLab = nullptr;
+    QPushButton* BtnConsSec = nullptr;
+    QPushButton* BtnAddSec = nullptr;
+    QPushButton* BtnConsGrupo = nullptr;
+    QPushButton* BtnConsSubGrupo = nullptr;
+    QPushButton* BtnConsUndEntrada = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* BtnConsUndSaida = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
+protected:
+    std::unique_ptr<TFrmConsulta> CriaConsulta() override;
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Looks a code up and writes the name, or "Nada foi encontrado...".
+    void BuscaNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql, const QString& coluna,
+                   const QVector<QPair<QString, QLineEdit*>>& outros);
+    void CarregaFoto();
+    void MostraLogo();
+    // Writes the price texts back without running their change handlers.
+    void EscrevePrecos(const TPrecosProduto& p);
+    TPrecosProduto LePrecos() const;
+    void AbreConsulta(std::unique_ptr<TFrmConsulta> consulta, int chamador);
+    // The stock quantity shown when the product was loaded (none for a new one).
+    std::optional<Money> estoqueCarregado_;
+};
