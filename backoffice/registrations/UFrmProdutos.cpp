@@ -1,5 +1,7 @@
 #include "UFrmProdutos.h"
 
+#include "ProductPhoto.h"
+
 #include "EditMoeda.h"
 #include "Guarded.h"
 #include "LabelClicavel.h"
@@ -370,10 +372,8 @@ QString TFrmProdutos::ZeroaEsquerda(const QString& texto, int tamanho) {
     return texto.size() >= tamanho ? texto : QString(tamanho - texto.size(), u'0') + texto;
 }
 
-QString TFrmProdutos::CaminhoFoto(const QString& codigoBarra) {
-    if (!Paths::isPlainFileName(codigoBarra))
-        return QString();
-    return Paths::productPhotosDir() + u'/' + codigoBarra + QStringLiteral(".jpg");
+QString TFrmProdutos::CaminhoFoto(const Db::Connection& conexao, const QString& codigoBarra) {
+    return ProductPhoto::forEntry(conexao, codigoBarra);
 }
 
 // --- prices
@@ -587,7 +587,7 @@ void TFrmProdutos::MostraLogo() {
 }
 
 void TFrmProdutos::CarregaFoto() {
-    const QString caminho = CaminhoFoto(EdtCodBarra->text());
+    const QString caminho = CaminhoFoto(dm_.conexaoA, EdtCodBarra->text());
     QImageReader leitor(caminho);
     const QImage foto = caminho.isEmpty() ? QImage() : leitor.read();
     if (foto.isNull()) {
@@ -607,7 +607,9 @@ void TFrmProdutos::Image2Click() {
         EdtCodBarra->setFocus();
         return;
     }
-    QDir().mkpath(Paths::productPhotosDir());
+    const QString destino = CaminhoFoto(dm_.conexaoA, codigoBarra);
+    if (!destino.isEmpty())
+        QDir().mkpath(QFileInfo(destino).path());
     const QString escolhido = EscolheImagem ? EscolheImagem(this) : QString();
     if (escolhido.isEmpty())
         return;
@@ -617,7 +619,6 @@ void TFrmProdutos::Image2Click() {
         showWarning(QStringLiteral("O arquivo escolhido não é uma imagem válida."), kAviso);
         return;
     }
-    const QString destino = CaminhoFoto(codigoBarra);
     // A barcode that is no plain file name gets no photo file.
     if (!destino.isEmpty() && QFileInfo::exists(escolhido) &&
         QFileInfo(escolhido).canonicalFilePath() != QFileInfo(destino).canonicalFilePath()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbConnection.h"
 #include "Money.h"
 #include "PrecosProduto.h"
 #include "UFrmCadastro.h"
@@ -60,7 +61,8 @@ public:
     static QString ZeroaEsquerda(const QString& texto, int tamanho);
     // The file of the product's photo for a barcode; empty when the barcode cannot
     // name a file inside the photo folder.
-    static QString CaminhoFoto(const QString& codigoBarra);
+    // The photo of a barcode: on this station, or on the shop's server in network mode.
+    static QString CaminhoFoto(const Db::Connection& conexao, const QString& codigoBarra);
 
     // The picture dialog; tests replace it.
     std::function<QString(QWidget*)> EscolheImagem;

@@ -6,6 +6,7 @@
 #include "UFrmConsGrupo.h"
 #include "UFrmConsProduto.h"
 #include "UFrmProdutos.h"
+#include "TestDatabase.h"
 #include "Udm.h"
 
 #include <QCheckBox>
@@ -65,12 +66,13 @@ TEST(PrecosProdutoTest, PricesAndMarginRecomputeOneAnother) {
 }
 
 TEST(PrecosProdutoTest, ZeroaEsquerdaAndThePhotoPath) {
+    const Db::Connection conexao(TestDatabase::settings());
     EXPECT_EQ(TFrmProdutos::ZeroaEsquerda(QString(), 5), QStringLiteral("00000"));
     EXPECT_EQ(TFrmProdutos::ZeroaEsquerda(QStringLiteral("12"), 5), QStringLiteral("00012"));
     EXPECT_EQ(TFrmProdutos::ZeroaEsquerda(QStringLiteral("123456"), 5), QStringLiteral("123456"));
-    EXPECT_TRUE(TFrmProdutos::CaminhoFoto(QStringLiteral("123")).endsWith(QStringLiteral("/TavoryOrvia/imgProdutos/123.jpg")));
+    EXPECT_TRUE(TFrmProdutos::CaminhoFoto(conexao, QStringLiteral("123")).endsWith(QStringLiteral("/TavoryOrvia/imgProdutos/123.jpg")));
     for (const char* ruim : {"../X", "a/b", "..", "a\\b"})
-        EXPECT_TRUE(TFrmProdutos::CaminhoFoto(QString::fromLatin1(ruim)).isEmpty()) << ruim;
+        EXPECT_TRUE(TFrmProdutos::CaminhoFoto(conexao, QString::fromLatin1(ruim)).isEmpty()) << ruim;
 }
 
 class ProdutosTest : public ::testing::Test {
