@@ -2,6 +2,14 @@
 
 #include "ProductPhoto.h"
 
+#include <QTimer>
+
+#include <QHBoxLayout>
+
+#include <QFocusEvent>
+
+#include <QCalendarWidget>
+
 #include "EditMoeda.h"
 #include "Guarded.h"
 #include "LabelClicavel.h"
@@ -259,7 +267,33 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     g->addWidget(EdtMargem, linha, 1);
     g->addWidget(EdtPromocao, linha, 2);
     g->addWidget(QtdEstoque, linha, 3);
-    g->addWidget(EdtDataValidade, linha, 4);
+    {
+        // The date edit with its calendar.
+        auto* caixaData = new QWidget(EdtDataValidade->parentWidget());
+        auto* dataLayout = new QHBoxLayout(caixaData);
+        dataLayout->setContentsMargins(0, 0, 0, 0);
+        dataLayout->setSpacing(2);
+        dataLayout->addWidget(EdtDataValidade, 1);
+        auto* calendario = new QToolButton(caixaData);
+        calendario->setObjectName(QStringLiteral("BtnCalendarioValidade"));
+        calendario->setText(QStringLiteral("..."));
+        calendario->setFocusPolicy(Qt::NoFocus);
+        dataLayout->addWidget(calendario);
+        connect(calendario, &QToolButton::clicked, this, [this, calendario] {
+            auto* popup = new QCalendarWidget(this);
+            popup->setWindowFlags(Qt::Popup);
+            popup->setAttribute(Qt::WA_DeleteOnClose);
+            const QDate atual = QDate::fromString(EdtDataValidade->text(), QStringLiteral("dd/MM/yyyy"));
+            popup->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
+            connect(popup, &QCalendarWidget::clicked, this, [this, popup](QDate dia) {
+                EdtDataValidade->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
+                popup->close();
+            });
+            popup->move(calendario->mapToGlobal(QPoint(0, calendario->height())));
+            popup->show();
+        });
+        g->addWidget(caixaData, linha, 4);
+    }
     ++linha;
     rotulo(QStringLiteral("Margem Lucro"), linha, 0);
     rotulo(QStringLiteral("Preço Varejo"), linha, 1);
@@ -362,10 +396,25 @@ bool TFrmProdutos::eventFilter(QObject* watched, QEvent* event) {
             saida = &TFrmProdutos::edtValorExit;
         else if (watched == EdtNome)
             saida = &TFrmProdutos::EdtNomeChange;
+        else if (watched == EdtDataValidade && static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason)
+            saida = &TFrmProdutos::EdtDataValidadeExit;
         if (saida)
             guarded([&] { (this->*saida)(); });
     }
     return TFrmCadastro::eventFilter(watched, event);
+}
+
+void TFrmProdutos::EdtDataValidadeExit() {
+    // Moving on from the expiry date goes to the toolbar: the fields after it (profit
+    // and retail price) are reached by hand.
+    QTimer::singleShot(0, this, [this] {
+        for (QToolButton* b : {BtnGravar, BtnNovo, BtnSair}) {
+            if (b && b->isEnabled() && b->isVisible()) {
+                b->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    });
 }
 
 QString TFrmProdutos::ZeroaEsquerda(const QString& texto, int tamanho) {

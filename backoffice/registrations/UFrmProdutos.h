@@ -56,6 +56,7 @@ public:
     void EdtChange(); // the promotion price
     void Edit1Change();
     void Image2Click();
+    void EdtDataValidadeExit();
 
     // The text preceded by as many "0" as make it `tamanho` characters long.
     static QString ZeroaEsquerda(const QString& texto, int tamanho);

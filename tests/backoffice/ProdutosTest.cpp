@@ -9,6 +9,7 @@
 #include "TestDatabase.h"
 #include "Udm.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -419,6 +420,34 @@ TEST_F(ProdutosTest, SideSearchesNeedTheirSectionAndGroup) {
     EXPECT_EQ(f.edtCodGrupo->text(), QStringLiteral("7"));
     EXPECT_EQ(f.EdtNomeGrupo->text(), QStringLiteral("BARRAS"));
     EXPECT_EQ(f.EdtNomeSec->text(), QStringLiteral("DOCES"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProdutosTest, TheExpiryDateHasACalendarAndLeadsToTheToolbar) {
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(f.EdtNome, Qt::Key_F2);
+
+    auto* calendario = f.findChild<QToolButton*>(QStringLiteral("BtnCalendarioValidade"));
+    ASSERT_TRUE(calendario);
+    calendario->click();
+    auto* popup = f.findChild<QCalendarWidget*>();
+    ASSERT_TRUE(popup);
+    emit popup->clicked(QDate(2031, 2, 3));
+    EXPECT_EQ(f.EdtDataValidade->text(), QStringLiteral("03/02/2031"));
+
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.EdtDataValidade->setFocus();
+    QTest::keyClick(f.EdtDataValidade, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), f.BtnGravar);
 }
 
 } // namespace
