@@ -1,12 +1,15 @@
 #include "UFrmCadastro.h"
 
 #include "Guarded.h"
+#include "LetrasMaiusculas.h"
 #include "MessageBoxes.h"
 #include "Ubibliotecas.h"
 #include "Udm.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,4 +395,36 @@ void TFrmCadastro::showEvent(QShowEvent* event) {
 void TFrmCadastro::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
     QDialog::hideEvent(event);
+}
+
+TFrmCadastro::CodigoENome TFrmCadastro::MontaCodigoENome(int tamanhoNome, int largura) {
+    auto* grade = new QGridLayout(Corpo);
+    grade->setContentsMargins(12, 10, 12, 14);
+    grade->setHorizontalSpacing(10);
+    CodigoENome c{};
+    c.Label1 = new QLabel(QStringLiteral("Código"), Corpo);
+    c.Label1->setObjectName(QStringLiteral("Label1"));
+    c.Edit1 = new QLineEdit(Corpo);
+    c.Edit1->setObjectName(QStringLiteral("Edit1"));
+    c.Edit1->setReadOnly(true);
+    c.Edit1->setMaxLength(7);
+    c.Edit1->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    c.Edit1->setFixedWidth(c.Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    c.Label2 = new QLabel(QStringLiteral("Descrição"), Corpo);
+    c.Label2->setObjectName(QStringLiteral("Label2"));
+    c.EdtNome = new QLineEdit(Corpo);
+    c.EdtNome->setObjectName(QStringLiteral("EdtNome"));
+    c.EdtNome->setMaxLength(tamanhoNome);
+    c.EdtNome->setValidator(new LetrasMaiusculas(c.EdtNome));
+    c.EdtNome->setMinimumWidth(c.EdtNome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * largura);
+    c.Label1->setBuddy(c.Edit1);
+    c.Label2->setBuddy(c.EdtNome);
+    grade->addWidget(c.Label1, 0, 0);
+    grade->addWidget(c.Label2, 0, 1);
+    grade->addWidget(c.Edit1, 1, 0);
+    grade->addWidget(c.EdtNome, 1, 1);
+    grade->setColumnStretch(1, 1);
+    Liga(c.Edit1, QStringLiteral("CODIGO"));
+    Liga(c.EdtNome, QStringLiteral("DESCRICAO"));
+    return c;
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QLabel;
 class TDmDados;
 
 // The frame of every registration window: the toolbar of six actions, Botoes, the
@@ -106,6 +107,17 @@ protected:
     // Links an edit to a field of the window's table: it shows the field of the
     // table's current row (empty when there is none).
     void Liga(QLineEdit* edit, const QString& campo) { ligacoes_.append({edit, campo}); }
+
+    // The body of the windows that register a code and a name (brands, units): "Código"
+    // over the read-only code, "Descrição" over the name in capitals, bound to CODIGO
+    // and DESCRICAO.
+    struct CodigoENome {
+        QLabel* Label1;
+        QLineEdit* Edit1;
+        QLabel* Label2;
+        QLineEdit* EdtNome;
+    };
+    CodigoENome MontaCodigoENome(int tamanhoNome, int largura);
     void MostraLinha(const Db::Query& tabela);
 
     // A key handler of one input, run after FormKeyDown and before FormKeyPress.

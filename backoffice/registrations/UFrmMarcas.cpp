@@ -22,34 +22,11 @@ TfrmMarcas::TfrmMarcas(TDmDados& dm, QWidget* parent)
     cadastro.colunasEmProduto = {QStringLiteral("COD_MARC")};
     cadastro.msgEmUso = QStringLiteral("Existem produtos cadastrados com esta Marca! Exclusão não permitida.");
 
-    auto* grade = new QGridLayout(Corpo);
-    grade->setContentsMargins(12, 10, 12, 14);
-    grade->setHorizontalSpacing(10);
-    Label1 = new QLabel(QStringLiteral("Código"), Corpo);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(Corpo);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->setMaxLength(7);
-    Edit1->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
-    Label2 = new QLabel(QStringLiteral("Descrição"), Corpo);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    EdtNome = new QLineEdit(Corpo);
-    EdtNome->setObjectName(QStringLiteral("EdtNome"));
-    EdtNome->setMaxLength(50);
-    EdtNome->setValidator(new LetrasMaiusculas(EdtNome));
-    EdtNome->setMinimumWidth(EdtNome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 32);
-    Label1->setBuddy(Edit1);
-    Label2->setBuddy(EdtNome);
-    grade->addWidget(Label1, 0, 0);
-    grade->addWidget(Label2, 0, 1);
-    grade->addWidget(Edit1, 1, 0);
-    grade->addWidget(EdtNome, 1, 1);
-    grade->setColumnStretch(1, 1);
-
-    Liga(Edit1, QStringLiteral("CODIGO"));
-    Liga(EdtNome, QStringLiteral("DESCRICAO"));
+    const CodigoENome campos = MontaCodigoENome(50, 32);
+    Label1 = campos.Label1;
+    Edit1 = campos.Edit1;
+    Label2 = campos.Label2;
+    EdtNome = campos.EdtNome;
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
