@@ -62,6 +62,15 @@ std::string hostOf(const Catalogue& c) {
     return c.host == QLatin1String("localhost") ? std::string("127.0.0.1") : c.host.toStdString();
 }
 
+// Reads the whole catalogue once, so that the look-ups measure a server that has been
+// selling for a while (its pages in memory), not its first minutes after a start.
+void warm(const Catalogue& c) {
+    Db::Connection db(settingsFor(c));
+    db.select(QStringLiteral("select sum(QUANT_ESTOQ) as s from produto"));
+    db.select(QStringLiteral("select count(*) as n from produto force index (idx_produto_barra) "
+                             "where CODIGO_BARRA_PRO >= ''"));
+}
+
 void prepare(const Catalogue& c) {
     Db::Connection root(settingsFor(c, QString()));
     {
@@ -301,7 +310,7 @@ public:
             if (auto it = r.counters.find("p99_ms"); it != r.counters.end())
                 row.p99 = it->second.value;
             std::string name = r.benchmark_name();
-            for (const char* noise : {"/real_time", "/threads:"}) // keep the name as registered
+            for (const char* noise : {"/iterations:", "/real_time", "/threads:"}) // keep the name as registered
                 if (const auto at = name.find(noise); at != std::string::npos)
                     name.erase(at);
             rows_[name] = row;
@@ -346,6 +355,8 @@ int main(int argc, char** argv) {
     }
     for (const Catalogue& c : catalogues())
         prepare(c);
+    for (const Catalogue& c : catalogues())
+        warm(c);
     if (const QString host = qEnvironmentVariable("ORVIA_BENCH_NET_HOST"); !host.isEmpty()) {
         Catalogue net{"bench_10k", 10000, "net-10k", host,
                       static_cast<unsigned>(qEnvironmentVariableIntValue("ORVIA_BENCH_NET_PORT")), "root2"};

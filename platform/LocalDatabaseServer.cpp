@@ -83,6 +83,9 @@ QString LocalDatabaseServer::optionFileText() const {
         QStringLiteral("character-set-server=utf8mb4"),
         QStringLiteral("collation-server=utf8mb4_unicode_ci"),
         QStringLiteral("skip-name-resolve"),
+        // Room for a large catalogue in memory: a scan reads one product row, and a
+        // row that has to come from disk is what a cashier would feel.
+        QStringLiteral("innodb_buffer_pool_size=512M"),
     };
     lines += options_.extraServerOptions;
     lines << QString() << QStringLiteral("[client]") << QStringLiteral("port=%1").arg(options_.port)
