@@ -4,10 +4,13 @@
 #include "LocalDatabaseServer.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 #include <stdexcept>
 
 namespace {
@@ -17,7 +20,27 @@ struct State {
     QString database;
     std::unique_ptr<QTemporaryDir> privateDir;
     std::unique_ptr<LocalDatabaseServer> privateServer;
+    std::unique_ptr<QProcess> privateProcess;
 };
+
+// Starts the private server as a child that the kernel ends when this test program
+// ends, however it ends, so that a crashed test leaves no server behind.
+bool startChild(State& s, QString* error) {
+    const LaunchRequest r = s.privateServer->startRequest();
+    s.privateProcess = std::make_unique<QProcess>();
+    s.privateProcess->setProgram(r.program);
+    s.privateProcess->setArguments(r.arguments);
+    s.privateProcess->setStandardInputFile(QProcess::nullDevice());
+    s.privateProcess->setStandardOutputFile(QProcess::nullDevice());
+    s.privateProcess->setStandardErrorFile(QProcess::nullDevice());
+    s.privateProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    s.privateProcess->start();
+    if (!s.privateProcess->waitForStarted(10000)) {
+        *error = QStringLiteral("mariadbd did not start");
+        return false;
+    }
+    return true;
+}
 
 State& state() {
     static State s;
@@ -43,7 +66,7 @@ void TestDatabase::setUp(const QString& programName) {
         s.port = o.port;
         s.privateServer = std::make_unique<LocalDatabaseServer>(o);
         QString error;
-        if (!s.privateServer->initialize(&error) || !s.privateServer->start(&error) ||
+        if (!s.privateServer->initialize(&error) || !startChild(s, &error) ||
             !s.privateServer->waitUntilAnswers(serverSettings(), 60000, &error)) {
             s.privateServer->stop(); // never leave a server behind its deleted folder
             throw std::runtime_error(("test database server: " + error).toStdString());
@@ -61,6 +84,9 @@ void TestDatabase::tearDown() {
     }
     if (s.privateServer) {
         s.privateServer->stop();
+        if (s.privateProcess)
+            s.privateProcess->waitForFinished(30000);
+        s.privateProcess.reset();
         s.privateServer.reset();
         s.privateDir.reset();
     }
