@@ -79,3 +79,12 @@ QGroupBox* LookupWindow::radioRow(QWidget* parent, std::initializer_list<Radio> 
     }
     return box;
 }
+
+QString LookupWindow::nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn,
+                                 bool byState, bool ascending) {
+    QString sql = base;
+    sql += byState ? QStringLiteral(" WHERE %1 = :ATIVO AND %2 LIKE :NOME").arg(stateColumn, nameColumn)
+                   : QStringLiteral(" WHERE %1 LIKE :NOME").arg(nameColumn);
+    sql += QStringLiteral(" ORDER BY %1 %2").arg(nameColumn, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return sql;
+}

@@ -38,6 +38,11 @@ struct Radio {
 // A row of radio buttons in a box of their own, one group; none is checked.
 QGroupBox* radioRow(QWidget* parent, std::initializer_list<Radio> radios);
 
+// A search by name on a base statement: the rows whose name column is LIKE :NOME,
+// only those whose state column is :ATIVO when a state is chosen, ordered by name.
+QString nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn, bool byState,
+                   bool ascending);
+
 // The rows the query shows, for a grid's model.
 Db::ResultSet rowsOf(const Db::Query& query);
 

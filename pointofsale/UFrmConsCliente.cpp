@@ -71,11 +71,8 @@ TFrmConsCliente::TFrmConsCliente(Db::Connection& connection, QWidget* parent)
 }
 
 QString TFrmConsCliente::sqlPesquisa(const QString& ativo, bool crescente) {
-    QString sql = kSqlInicial + QLatin1Char(' ');
-    sql += ativo.isEmpty() ? QStringLiteral("WHERE C.NOME_CLI LIKE :NOME")
-                           : QStringLiteral("WHERE C.ATIVO_CLI = :ATIVO AND C.NOME_CLI LIKE :NOME");
-    sql += crescente ? QStringLiteral(" ORDER BY C.NOME_CLI ASC") : QStringLiteral(" ORDER BY C.NOME_CLI DESC");
-    return sql;
+    return LookupWindow::nameSearch(kSqlInicial, QStringLiteral("C.ATIVO_CLI"), QStringLiteral("C.NOME_CLI"),
+                                    !ativo.isEmpty(), crescente);
 }
 
 void TFrmConsCliente::showEvent(QShowEvent* event) {

@@ -91,11 +91,8 @@ QString TFrmConsProduto::sqlBase() {
 }
 
 QString TFrmConsProduto::sqlPesquisa(const QString& ativo, bool crescente) {
-    QString sql = sqlBase();
-    sql += ativo.isEmpty() ? QStringLiteral(" WHERE P.NOME_PRO LIKE :NOME")
-                           : QStringLiteral(" WHERE P.ATIVO_PRO = :ATIVO AND P.NOME_PRO LIKE :NOME");
-    sql += crescente ? QStringLiteral(" ORDER BY P.NOME_PRO ASC") : QStringLiteral(" ORDER BY P.NOME_PRO DESC");
-    return sql;
+    return LookupWindow::nameSearch(sqlBase(), QStringLiteral("P.ATIVO_PRO"), QStringLiteral("P.NOME_PRO"),
+                                    !ativo.isEmpty(), crescente);
 }
 
 void TFrmConsProduto::showEvent(QShowEvent* event) {
