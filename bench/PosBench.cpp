@@ -20,6 +20,8 @@
 #include <optional>
 #include <random>
 
+using namespace Pellion;
+
 namespace {
 
 unsigned g_port = 0;

@@ -63,6 +63,7 @@ QString LocalDatabaseServer::dataDir() const { return options_.baseDir + QString
 QString LocalDatabaseServer::runDir() const { return options_.baseDir + QStringLiteral("/run"); }
 QString LocalDatabaseServer::pidFile() const { return runDir() + QStringLiteral("/mariadbd.pid"); }
 QString LocalDatabaseServer::socketFile() const { return runDir() + QStringLiteral("/mariadbd.sock"); }
+QString LocalDatabaseServer::tmpDir() const { return options_.baseDir + QStringLiteral("/tmp"); }
 QString LocalDatabaseServer::errorLog() const { return options_.baseDir + QStringLiteral("/mariadbd.err"); }
 
 bool LocalDatabaseServer::hasDataDir() const { return QFileInfo::exists(dataDir() + QStringLiteral("/mysql")); }
@@ -77,6 +78,8 @@ QString LocalDatabaseServer::optionFileText() const {
         QStringLiteral("socket=%1").arg(quoted(socketFile())),
         QStringLiteral("pid-file=%1").arg(quoted(pidFile())),
         QStringLiteral("log-error=%1").arg(quoted(errorLog())),
+        // Temporary files of its own: servers made side by side must not meet in /tmp.
+        QStringLiteral("tmpdir=%1").arg(quoted(tmpDir())),
         // Table names are compared without regard to letter case; this must be set
         // before the data folder is made and never changed afterwards.
         QStringLiteral("lower_case_table_names=1"),
@@ -101,7 +104,7 @@ QStringList LocalDatabaseServer::userArguments() const {
 }
 
 bool LocalDatabaseServer::writeOptionFile(QString* error) {
-    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir())) {
+    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir()) || !QDir().mkpath(tmpDir())) {
         setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
         return false;
     }
@@ -116,7 +119,7 @@ bool LocalDatabaseServer::writeOptionFile(QString* error) {
 }
 
 bool LocalDatabaseServer::initialize(QString* error) {
-    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir())) {
+    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir()) || !QDir().mkpath(tmpDir())) {
         setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
         return false;
     }

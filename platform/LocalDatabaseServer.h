@@ -33,6 +33,7 @@ public:
     QString pidFile() const;
     QString socketFile() const;
     QString errorLog() const;
+    QString tmpDir() const;
 
     // A data folder has been made (the server's own system tables are there).
     bool hasDataDir() const;

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Pellion {
+
 namespace LookupWindow {
 
 void setUp(QDialog& dialog, int width, int height) {
@@ -88,3 +90,5 @@ QString LookupWindow::nameSearch(const QString& base, const QString& stateColumn
     sql += QStringLiteral(" ORDER BY %1 %2").arg(nameColumn, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     return sql;
 }
+
+} // namespace Pellion

@@ -14,6 +14,8 @@ class QRadioButton;
 class QTableView;
 class QWidget;
 
+namespace Pellion {
+
 // What the point of sale's look-up windows have in common: borderless and of a fixed
 // size, centred over the sales screen, a navy header with the title in large white
 // letters, and a grid of whole rows over a query.
@@ -47,3 +49,5 @@ QString nameSearch(const QString& base, const QString& stateColumn, const QStrin
 Db::ResultSet rowsOf(const Db::Query& query);
 
 } // namespace LookupWindow
+
+} // namespace Pellion

@@ -2,6 +2,8 @@
 
 #include "NumberFormat.h"
 
+namespace Pellion {
+
 int SaleCart::find(const QString& codBarra, qint64 cod) const {
     for (size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].codBarra == codBarra && lines_[i].cod == cod)
@@ -88,3 +90,5 @@ QVariant SaleCartModel::headerData(int section, Qt::Orientation orientation, int
                                          "Total Item (R$)"};
     return section >= 0 && section < 5 ? QString::fromUtf8(titles[section]) : QVariant();
 }
+
+} // namespace Pellion

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+namespace Pellion {
+
 // One line of the cart: a product appears once, its quantities and totals summed.
 struct SaleCartLine {
     qint64 cod = 0;       // produto.COD_PRO
@@ -66,3 +68,5 @@ public:
 private:
     SaleCart& cart_;
 };
+
+} // namespace Pellion

@@ -1,5 +1,7 @@
 #include "SaleClosingTotals.h"
 
+namespace Pellion {
+
 Money SaleClosingTotals::surcharge() const {
     if (!(surchargeRate_ > Money()))
         return Money();
@@ -29,3 +31,5 @@ std::optional<int> SaleClosingTotals::daysToReceive(qint64 code, QDate chosen, Q
     default: return std::nullopt;
     }
 }
+
+} // namespace Pellion

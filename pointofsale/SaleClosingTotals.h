@@ -5,6 +5,8 @@
 #include <QDate>
 #include <optional>
 
+namespace Pellion {
+
 // The arithmetic of the closing panel: the payment method's surcharge, the totals
 // before and after the discount, the change, and what the payment code means for
 // the receive date and the credit limit. Every amount is what the panel shows, to
@@ -53,3 +55,5 @@ private:
     Money discount_;
     Money received_;
 };
+
+} // namespace Pellion

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+namespace Pellion {
+
 namespace SaleStore {
 
 namespace {
@@ -139,3 +141,5 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
 }
 
 } // namespace SaleStore
+
+} // namespace Pellion

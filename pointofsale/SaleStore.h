@@ -9,6 +9,8 @@
 #include <QTime>
 #include <optional>
 
+namespace Pellion {
+
 // What the sales screen stores: the claim of a sale number, the barcode look-up and
 // the finishing of a sale. Plain routines over the connection, so that the screen and
 // the benchmarks run the same statements.
@@ -70,3 +72,5 @@ void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString
 void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart);
 
 } // namespace SaleStore
+
+} // namespace Pellion

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace Pellion {
+
 TRectangle::TRectangle(QWidget* parent, QColor fill) : QWidget(parent), fill_(std::move(fill)) {}
 
 void TRectangle::setFillColor(const QColor& colour) {
@@ -33,3 +35,5 @@ void TRectangle::paintEvent(QPaintEvent*) {
         p.drawPath(path);
     }
 }
+
+} // namespace Pellion

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace Pellion {
+
 // A rounded rectangle with a fill colour, holding other controls: the panels of the
 // sales screen are drawn with it.
 class TRectangle : public QWidget {
@@ -24,3 +26,5 @@ private:
     QColor stroke_{0xC8, 0xCE, 0xD8};
     qreal radius_ = 10;
 };
+
+} // namespace Pellion

@@ -1,5 +1,7 @@
 #include "UDm.h"
 
+namespace Pellion {
+
 TDmDados::TDmDados(const Db::ConnectionSettings& settings)
     : ConexaoA(settings),
       QLogin(ConexaoA, QStringLiteral("select COD_USU, NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA, COD_VEND "
@@ -12,3 +14,5 @@ TDmDados::TDmDados(const Db::ConnectionSettings& settings)
       ZtblRede(ConexaoA, QStringLiteral("select id, IP from rede order by id limit 1")) {
     ConexaoA.open();
 }
+
+} // namespace Pellion

@@ -3,6 +3,8 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 
+namespace Pellion {
+
 // The point of sale's data module: the one database connection of the program and
 // the datasets the windows share. It is made first and lives for the whole run.
 class TDmDados {
@@ -28,3 +30,5 @@ public:
     // the network-mode rule, which runs this same statement.
     Db::Query ZtblRede;
 };
+
+} // namespace Pellion

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Pellion {
+
 TFrmAbreCaixa::TFrmAbreCaixa(TFrmVendas& vendas, const Db::Query& caixa, QDate dia, QWidget* parent)
     : QDialog(parent),
       AbreCaixa(vendas.dm().ConexaoA,
@@ -185,3 +187,5 @@ void TFrmAbreCaixa::btn_entrarClick() {
     showInformation(QStringLiteral("Bom trabalho, seu caixa foi aberto!"));
     close();
 }
+
+} // namespace Pellion

@@ -8,6 +8,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Pellion {
+
 class TFrmVendas;
 
 // The till opening: takes the opening amount and inserts the user's till of the day,
@@ -48,3 +51,5 @@ private:
     const Db::Query& caixa_;
     QDate dia_;
 };
+
+} // namespace Pellion

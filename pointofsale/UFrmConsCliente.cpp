@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Pellion {
+
 namespace {
 
 const QString kSqlInicial =
@@ -130,3 +132,5 @@ void TFrmConsCliente::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace Pellion

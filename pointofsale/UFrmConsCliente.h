@@ -9,6 +9,8 @@ class QLineEdit;
 class QRadioButton;
 class QTableView;
 
+namespace Pellion {
+
 // The customer look-up of the closing panel (F3 in the customer field). Each change of
 // the typed name searches again; a double-click hands the customer's code to the
 // opener and closes the window.
@@ -52,3 +54,5 @@ private:
 
     Db::TableModel modelo_;
 };
+
+} // namespace Pellion

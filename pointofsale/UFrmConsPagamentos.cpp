@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Pellion {
+
 TFrmPagamentos::TFrmPagamentos(Db::Connection& connection, QWidget* parent)
     : QDialog(parent), QConsCliente(connection, QStringLiteral("SELECT * FROM formas_pagamento")) {
     setObjectName(QStringLiteral("FrmPagamentos"));
@@ -78,3 +80,5 @@ void TFrmPagamentos::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace Pellion

@@ -7,6 +7,8 @@
 
 class QTableView;
 
+namespace Pellion {
+
 // The payment-method list of the closing panel (F3 in the payment field). A click on
 // a row hands its code to the opener at once, while the list stays open; a
 // double-click hands it over and closes the list.
@@ -39,3 +41,5 @@ private:
 
     Db::TableModel modelo_;
 };
+
+} // namespace Pellion

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Pellion {
+
 TFrmConsProduto::TFrmConsProduto(Db::Query& qprod, QWidget* parent) : QDialog(parent), QProd(qprod) {
     setObjectName(QStringLiteral("FrmConsProduto"));
     setWindowTitle(QStringLiteral("LISTA DE PRODUTOS"));
@@ -179,3 +181,5 @@ bool TFrmConsProduto::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Pellion

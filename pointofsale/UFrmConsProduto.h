@@ -10,6 +10,8 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
+namespace Pellion {
+
 // The product look-up, opened by F3 in the sales screen's barcode field. It lists the
 // sales screen's product query, which stays open on the last search between
 // openings; moving through the list makes each row the query's current row, and
@@ -62,3 +64,5 @@ private:
     Db::Query& QProd;
     Db::TableModel modelo_;
 };
+
+} // namespace Pellion

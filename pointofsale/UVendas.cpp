@@ -37,6 +37,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace Pellion {
+
 namespace {
 
 const QString kCaixaLivre = QStringLiteral("CAIXA LIVRE");
@@ -1533,3 +1535,5 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace Pellion

@@ -19,6 +19,9 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimer;
+
+namespace Pellion {
+
 class TDmDados;
 class TRectangle;
 
@@ -248,3 +251,5 @@ private:
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };
+
+} // namespace Pellion

@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+namespace Pellion {
+
 namespace {
 
 const QString kNavy = QStringLiteral("#0b2a5b");
@@ -324,3 +326,5 @@ void TFrrmLogin::encerrarPrograma(int codigo) {
         codigoSaida_ = codigo;
     }
 }
+
+} // namespace Pellion

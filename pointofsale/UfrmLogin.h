@@ -9,6 +9,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Pellion {
+
 class TDmDados;
 class TFrmVendas;
 
@@ -64,3 +67,5 @@ private:
     bool encerrar_ = false;
     int codigoSaida_ = 0;
 };
+
+} // namespace Pellion

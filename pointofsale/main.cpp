@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Pellion;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     setupApplication(QStringLiteral("PDV"));

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Kordane {
+
 namespace {
 // The width of rede.IP.
 constexpr int kTamanhoIp = 20;
@@ -136,3 +138,5 @@ void TfrmConfigRede::BitBtn2Click() {
         showMessage(QStringLiteral("Erro ao tentar remover rede!"));
     }
 }
+
+} // namespace Kordane

@@ -4,6 +4,9 @@
 
 class QLineEdit;
 class QPushButton;
+
+namespace Kordane {
+
 class TDmDados;
 
 // "Conectar via rede": stores the server's address in the station's table rede and
@@ -29,3 +32,5 @@ private:
     TDmDados& dm_;
     bool mostrado_ = false;
 };
+
+} // namespace Kordane

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace Kordane {
+
 namespace ScriptsInstalacao {
 
 QStringList nomes() { return {ServicoBanco, FazerBackup, SairDaRede}; }
@@ -36,3 +38,5 @@ bool instalaFaltantes() {
 }
 
 } // namespace ScriptsInstalacao
+
+} // namespace Kordane

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Kordane {
+
 // The shell scripts that the install folder holds: the database service's watcher,
 // the daily backup and the exit from network mode. The program carries them and
 // puts back the ones missing from the install folder; a script already there is
@@ -21,3 +23,5 @@ QString caminho(const QString& nome);
 bool instalaFaltantes();
 
 } // namespace ScriptsInstalacao
+
+} // namespace Kordane

@@ -15,6 +15,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace Kordane {
+
 namespace {
 
 // Something accepts TCP connections at the address and port.
@@ -78,3 +80,5 @@ bool ServicoBanco::configuraRecuperacao() {
            politica.writeInteger(secao, QStringLiteral("Zerar"), ZerarSegundos) &&
            politica.writeString(secao, QStringLiteral("Acoes"), Acoes);
 }
+
+} // namespace Kordane

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace Kordane {
+
 // The local database service, in place of the Windows service "mysql_Orvia": our own
 // MariaDB server in the install folder's mysql folder, started through the watching
 // script servico-banco.sh of the install folder, which restarts it after a failure
@@ -46,3 +48,5 @@ public:
 private:
     LocalDatabaseServer servidor_;
 };
+
+} // namespace Kordane

@@ -5,21 +5,23 @@
 #include "MessageBoxes.h"
 #include "NetworkMode.h"
 #include "Passwords.h"
-#include "UPrincipal.h"
 #include "Udm.h"
 #include "VersaoExe.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
-TFrm_Login::TFrm_Login(TDmDados& dm, TFrmPrincipal& principal, QWidget* parent)
-    : QDialog(parent), dm_(dm), principal_(principal) {
+namespace Kordane {
+
+TFrm_Login::TFrm_Login(TDmDados& dm, QMainWindow& principal, int& spCodUsuario, QWidget* parent)
+    : QDialog(parent), dm_(dm), principal_(principal), spCodUsuario_(spCodUsuario) {
     setObjectName(QStringLiteral("Frm_Login"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("PDV Tavory"));
@@ -144,7 +146,7 @@ void TFrm_Login::BtnOK1Click() {
         return;
     }
     principal_.setWindowTitle(QStringLiteral("Tavory PDV - (Sistema de Gerenciamento de Estoque)"));
-    principal_.SpCod_Usuario = static_cast<int>((*usuario)[u"COD_USU"].toInt());
+    spCodUsuario_ = static_cast<int>((*usuario)[u"COD_USU"].toInt());
     accept();
 }
 
@@ -160,3 +162,5 @@ void TFrm_Login::keyPressEvent(QKeyEvent* event) {
     default: QDialog::keyPressEvent(event);
     }
 }
+
+} // namespace Kordane

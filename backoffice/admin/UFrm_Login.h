@@ -2,20 +2,25 @@
 
 #include <QDialog>
 
+class QMainWindow;
+
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Kordane {
+
 class TDmDados;
-class TFrmPrincipal;
 
 // The back office's login: applies network mode when shown, admits administrators
 // only and hands the user's code to the main window. Accepted only after a good
-// login; any other way of closing it ends the program.
+// login; any other way of closing it ends the program. The user's code goes into
+// `spCodUsuario` (the main window's SpCod_Usuario).
 class TFrm_Login : public QDialog {
     Q_OBJECT
 public:
-    TFrm_Login(TDmDados& dm, TFrmPrincipal& principal, QWidget* parent = nullptr);
+    TFrm_Login(TDmDados& dm, QMainWindow& principal, int& spCodUsuario, QWidget* parent = nullptr);
 
     void BtnOK1Click();
     void btn_fecharClick();
@@ -35,6 +40,9 @@ private:
     void FormShow();
 
     TDmDados& dm_;
-    TFrmPrincipal& principal_;
+    QMainWindow& principal_;
+    int& spCodUsuario_;
     bool mostrado_ = false;
 };
+
+} // namespace Kordane

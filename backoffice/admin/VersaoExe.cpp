@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace Kordane {
+
 #ifndef KORDANE_VERSAO
 #define KORDANE_VERSAO ""
 #endif
@@ -19,3 +21,5 @@ QString VersaoExe() {
     }
     return QString::asprintf("%d.%d.%d.%d", numeros[0], numeros[1], numeros[2], numeros[3]);
 }
+
+} // namespace Kordane

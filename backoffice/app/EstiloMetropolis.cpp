@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QStyleFactory>
 
+namespace Kordane {
+
 QString EstiloMetropolisUIBlue() {
     return QStringLiteral(R"(
 QMainWindow, QDialog { background-color: #1f5fa8; color: white; }
@@ -44,3 +46,5 @@ void AplicaEstiloMetropolisUIBlue() {
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 10));
     qApp->setStyleSheet(EstiloMetropolisUIBlue());
 }
+
+} // namespace Kordane

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace Kordane {
+
 // A picture drawn as large as the widget allows, keeping its proportions, centred.
 class ImagemAjustada : public QWidget {
     Q_OBJECT
@@ -30,3 +32,5 @@ protected:
 private:
     QPixmap pixmap_;
 };
+
+} // namespace Kordane

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+namespace Kordane {
+
 // A label that answers a click, with the hand cursor.
 class LabelClicavel : public QLabel {
     Q_OBJECT
@@ -19,3 +21,5 @@ protected:
         QLabel::mouseReleaseEvent(event);
     }
 };
+
+} // namespace Kordane

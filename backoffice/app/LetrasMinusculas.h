@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+namespace Kordane {
+
 // The original's lower-case edits: letters turn to lower case as they are typed or
 // pasted.
 class LetrasMinusculas : public QValidator {
@@ -13,3 +15,5 @@ public:
         return Acceptable;
     }
 };
+
+} // namespace Kordane

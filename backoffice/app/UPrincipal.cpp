@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace Kordane {
+
 TFrmPrincipal* FrmPrincipal = nullptr;
 
 namespace {
@@ -339,7 +341,7 @@ bool TFrmPrincipal::FormCreate() {
 }
 
 bool TFrmPrincipal::ExecutaLogin() {
-    TFrm_Login login(dm_, *this);
+    TFrm_Login login(dm_, *this, SpCod_Usuario);
     return login.exec() == QDialog::Accepted;
 }
 
@@ -428,11 +430,11 @@ void TFrmPrincipal::Label6Click() {
 }
 
 int TFrmPrincipal::ServiceGetStatus(const QString& machine, const QString& service) {
-    return ::ServiceGetStatus(machine, service);
+    return Kordane::ServiceGetStatus(machine, service);
 }
 
 bool TFrmPrincipal::ServiceRunning(const QString& machine, const QString& service) {
-    return ::ServiceRunning(machine, service);
+    return Kordane::ServiceRunning(machine, service);
 }
 
 void TFrmPrincipal::btn3Click() {
@@ -601,3 +603,5 @@ void TFrmPrincipal::Edit16Change(const QString& text) {
 void TFrmPrincipal::AbreSuporte() {
     // The support console opens here, modally; it comes with its own window.
 }
+
+} // namespace Kordane

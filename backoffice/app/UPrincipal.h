@@ -3,8 +3,6 @@
 #include <QMainWindow>
 #include <QString>
 
-class ImagemAjustada;
-class LabelClicavel;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -14,6 +12,11 @@ class QMenuBar;
 class QStatusBar;
 class QToolButton;
 class QWidget;
+
+namespace Kordane {
+
+class ImagemAjustada;
+class LabelClicavel;
 class TDmDados;
 
 // The back office's main window: menu, toolbar, function keys, the stock monitor,
@@ -115,3 +118,5 @@ private:
 
 // The one main window, while it exists.
 extern TFrmPrincipal* FrmPrincipal;
+
+} // namespace Kordane

@@ -8,6 +8,8 @@
 
 #include <QSysInfo>
 
+namespace Kordane {
+
 TDmDados* DmDados = nullptr;
 
 namespace {
@@ -114,3 +116,5 @@ bool VerificaServico(QString* erro) {
     servico.configuraRecuperacao(); // silent, like the original's command
     return ini.writeInteger(secao, QStringLiteral("DetServico"), 1, erro);
 }
+
+} // namespace Kordane

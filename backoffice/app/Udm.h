@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+namespace Kordane {
+
 // The back office's data module: the one database connection and the datasets that
 // several windows share. Created first, it lives for the whole run. Windows add the
 // members they share here as they come.
@@ -62,3 +64,5 @@ bool ServiceRunning(const QString& machine, const QString& service);
 // one gets its recovery policy once ([configuracao] DetServico of Cofiguracao.ini
 // becomes 1). False, with the error's text, when that key could not be written.
 bool VerificaServico(QString* erro);
+
+} // namespace Kordane

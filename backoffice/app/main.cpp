@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QScreen>
 
+using namespace Kordane;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     setupApplication(QStringLiteral("Kordane"));

@@ -2,6 +2,8 @@
 
 #include "Udm.h"
 
+namespace Kordane {
+
 DescricaoConsulta ConsultaClientes::descricao(bool nomeComecaCom) {
     DescricaoConsulta d;
     d.sqlBase = TDmDados::kQConsCliente;
@@ -62,3 +64,5 @@ DescricaoConsulta ConsultaClientes::descricao(bool nomeComecaCom) {
     d.rotulo = DescricaoConsulta::Rotulo::Moldura;
     return d;
 }
+
+} // namespace Kordane

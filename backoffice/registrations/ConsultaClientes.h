@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // What the two client searches share: the statement with the client's class, the
 // six modes, the status options and the grid.
 namespace ConsultaClientes {
@@ -11,3 +13,5 @@ namespace ConsultaClientes {
 DescricaoConsulta descricao(bool nomeComecaCom);
 
 } // namespace ConsultaClientes
+
+} // namespace Kordane

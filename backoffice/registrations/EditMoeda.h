@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace Kordane {
+
 // The back office's money edits (the original's currency edits): right-aligned, and
 // "0,00" when cleared.
 class EditMoeda : public QLineEdit {
@@ -11,3 +13,5 @@ public:
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 };
+
+} // namespace Kordane

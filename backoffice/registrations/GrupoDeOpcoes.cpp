@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
+namespace Kordane {
+
 GrupoDeOpcoes::GrupoDeOpcoes(const QString& titulo, const QStringList& itens, QWidget* parent)
     : QGroupBox(titulo, parent), grupo_(new QButtonGroup(this)) {
     auto* linha = new QHBoxLayout(this);
@@ -36,3 +38,5 @@ void GrupoDeOpcoes::setItemIndex(int index) {
 QRadioButton* GrupoDeOpcoes::botao(int index) const { return qobject_cast<QRadioButton*>(grupo_->button(index)); }
 
 int GrupoDeOpcoes::count() const { return static_cast<int>(grupo_->buttons().size()); }
+
+} // namespace Kordane

@@ -6,6 +6,8 @@
 class QButtonGroup;
 class QRadioButton;
 
+namespace Kordane {
+
 // A framed list of exclusive options (the original's radio group), read and set by
 // the index of the chosen option (-1: none).
 class GrupoDeOpcoes : public QGroupBox {
@@ -24,3 +26,5 @@ signals:
 private:
     QButtonGroup* grupo_;
 };
+
+} // namespace Kordane

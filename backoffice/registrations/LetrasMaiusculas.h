@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+namespace Kordane {
+
 // The original's upper-case edits: letters turn to capitals as they are typed or
 // pasted, one character for one ("ß" stays one character), so a maximum length
 // still holds.
@@ -15,3 +17,5 @@ public:
         return Acceptable;
     }
 };
+
+} // namespace Kordane

@@ -1,5 +1,7 @@
 #include "ModeloDataset.h"
 
+namespace Kordane {
+
 ModeloDataset::ModeloDataset(Db::Query& dados, std::vector<Db::GridColumn> colunas, QObject* parent)
     : QAbstractTableModel(parent), dados_(&dados), colunas_(std::move(colunas)) {}
 
@@ -36,3 +38,5 @@ QVariant ModeloDataset::headerData(int section, Qt::Orientation orientation, int
         return QVariant();
     return colunas_[static_cast<size_t>(section)].title;
 }
+
+} // namespace Kordane

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+namespace Kordane {
+
 // A read-only grid over the visible rows of a query, in place of a grid bound to a
 // dataset through its data source. The query keeps the rows; reload() is called
 // after each open, close or filter so that the grid shows them again.
@@ -26,3 +28,5 @@ private:
     Db::Query* dados_;
     std::vector<Db::GridColumn> colunas_;
 };
+
+} // namespace Kordane

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace Kordane {
+
 namespace {
 
 std::optional<Money> valor(const QString& texto) { return parseDecimalBr(texto); }
@@ -61,3 +63,5 @@ void TPrecosProduto::custoSaiuVazio() {
     custo = QStringLiteral("0");
     custoAlterado();
 }
+
+} // namespace Kordane

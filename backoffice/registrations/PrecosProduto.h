@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Kordane {
+
 // The price fields of the product window and the rules that recompute them, on the
 // fields' texts as the window shows them ("###0.00"). Each rule reads the texts it
 // needs and rewrites the ones it computes; a text that is not a number leaves the
@@ -30,3 +32,5 @@ public:
     // Cost left empty: "0", then the cost-changed rules.
     void custoSaiuVazio();
 };
+
+} // namespace Kordane

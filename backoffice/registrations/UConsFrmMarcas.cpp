@@ -1,5 +1,7 @@
 #include "UConsFrmMarcas.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsMarcas::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -29,3 +31,5 @@ const DescricaoConsulta& TFrmConsMarcas::Descricao() {
 }
 
 TFrmConsMarcas::TFrmConsMarcas(TDmDados& dm, QWidget* parent) : TFrmConsulta(Descricao(), dm, nullptr, parent) {}
+
+} // namespace Kordane

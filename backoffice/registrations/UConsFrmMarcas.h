@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Marcas": brands by key word, name or code.
 class TFrmConsMarcas : public TFrmConsulta {
     Q_OBJECT
@@ -12,3 +14,5 @@ public:
     explicit TFrmConsMarcas(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace Kordane {
+
 namespace {
 
 const QString kInformacao = QStringLiteral("Informação");
@@ -428,3 +430,5 @@ TFrmCadastro::CodigoENome TFrmCadastro::MontaCodigoENome(int tamanhoNome, int la
     Liga(c.EdtNome, QStringLiteral("DESCRICAO"));
     return c;
 }
+
+} // namespace Kordane

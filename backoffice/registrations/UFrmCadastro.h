@@ -17,6 +17,9 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QLabel;
+
+namespace Kordane {
+
 class TDmDados;
 
 // The frame of every registration window: the toolbar of six actions, Botoes, the
@@ -143,3 +146,5 @@ private:
     bool mostrado_ = false;
     bool despachando_ = false;
 };
+
+} // namespace Kordane

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsClassifica::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -90,3 +92,5 @@ void TFrmConsClassifica::DBGridDblClick() {
     Entrega(Quando::NaEscolha, temLinha ? &linha : nullptr);
     accept();
 }
+
+} // namespace Kordane

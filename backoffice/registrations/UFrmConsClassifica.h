@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Classificação de Cliente": the client classes of the data module's
 // tb_classifica_cliente, which the opener opens. Typing filters the table by the
 // chosen mode; the button (and Enter) filters it by any part of the name. A pick
@@ -19,3 +21,5 @@ public:
     void EdtConsChange() override;
     void DBGridDblClick() override;
 };
+
+} // namespace Kordane

@@ -3,6 +3,8 @@
 #include "ConsultaClientes.h"
 #include "Udm.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsClientes::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d = ConsultaClientes::descricao(false);
@@ -20,3 +22,5 @@ const DescricaoConsulta& TFrmConsClientes::Descricao() {
 
 TFrmConsClientes::TFrmConsClientes(TDmDados& dm, QWidget* parent)
     : TFrmConsulta(Descricao(), dm, &dm.QConsCliente, parent) {}
+
+} // namespace Kordane

@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Clientes": clients by code, any part of the name, blocked, key word,
 // city or CPF, active, inactive or all, on the data module's QConsCliente. It
 // writes nothing into its opener, whatever the caller number: every opener follows
@@ -15,3 +17,5 @@ public:
     explicit TFrmConsClientes(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsClientes01::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d = ConsultaClientes::descricao(true);
@@ -46,3 +48,5 @@ void TFrmConsClientes01::ComboConsChange() {
 }
 
 void TFrmConsClientes01::BtnConsClick() { EdtCons->setText(FormataCPF(Trim(EdtCons->text()))); }
+
+} // namespace Kordane

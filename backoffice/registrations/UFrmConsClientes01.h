@@ -4,6 +4,8 @@
 
 class QPushButton;
 
+namespace Kordane {
+
 // "Estoque Orvia - Consulta de Cliente": the second client search, on a query of its
 // own. "NOME" finds the names that begin with the text, and a CPF search writes
 // the punctuated CPF back into the text.
@@ -22,3 +24,5 @@ public:
 
     QPushButton* BtnCons = nullptr; // never shown
 };
+
+} // namespace Kordane

@@ -1,5 +1,7 @@
 #include "UFrmConsFornecedor.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsFornecedor::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -41,3 +43,5 @@ const DescricaoConsulta& TFrmConsFornecedor::Descricao() {
 
 TFrmConsFornecedor::TFrmConsFornecedor(TDmDados& dm, Db::Query& consultaFornecedor, QWidget* parent)
     : TFrmConsulta(Descricao(), dm, &consultaFornecedor, parent) {}
+
+} // namespace Kordane

@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta Fornecedor": suppliers by code, name, CNPJ/CPF or key word, searched as
 // the text is typed. It has no data of its own: it works on the supplier query of
 // the supplier window it is given.
@@ -14,3 +16,5 @@ public:
     TFrmConsFornecedor(TDmDados& dm, Db::Query& consultaFornecedor, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

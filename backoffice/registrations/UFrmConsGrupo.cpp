@@ -1,5 +1,7 @@
 #include "UFrmConsGrupo.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsGrupo::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -33,3 +35,5 @@ const DescricaoConsulta& TFrmConsGrupo::Descricao() {
 }
 
 TFrmConsGrupo::TFrmConsGrupo(TDmDados& dm, QWidget* parent) : TFrmConsulta(Descricao(), dm, nullptr, parent) {}
+
+} // namespace Kordane

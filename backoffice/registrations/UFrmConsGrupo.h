@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Grupos": the groups of the opener's section, by key word, name or
 // code.
 class TFrmConsGrupo : public TFrmConsulta {
@@ -13,3 +15,5 @@ public:
     explicit TFrmConsGrupo(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

@@ -4,6 +4,8 @@
 #include "Paths.h"
 #include "Udm.h"
 
+namespace Kordane {
+
 namespace {
 
 // The form-placement store: the window's place and state, under its class name.
@@ -97,3 +99,5 @@ void TFrmConsProduto::done(int result) {
     }
     TFrmConsulta::done(result);
 }
+
+} // namespace Kordane

@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Produtos": products by code, name, barcode or key word, active,
 // inactive or all, in either direction, on the data module's QProd, which keeps the
 // last search's statement. Its place on the screen is kept between runs.
@@ -19,3 +21,5 @@ public:
 
     void done(int result) override;
 };
+
+} // namespace Kordane

@@ -1,5 +1,7 @@
 #include "UFrmConsSecao.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsSecao::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -28,3 +30,5 @@ const DescricaoConsulta& TFrmConsSecao::Descricao() {
 }
 
 TFrmConsSecao::TFrmConsSecao(TDmDados& dm, QWidget* parent) : TFrmConsulta(Descricao(), dm, nullptr, parent) {}
+
+} // namespace Kordane

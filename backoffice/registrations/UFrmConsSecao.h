@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Seções ": sections by key word, name or code.
 class TFrmConsSecao : public TFrmConsulta {
     Q_OBJECT
@@ -12,3 +14,5 @@ public:
     explicit TFrmConsSecao(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

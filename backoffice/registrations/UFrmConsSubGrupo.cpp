@@ -1,5 +1,7 @@
 #include "UFrmConsSubGrupo.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsSubGrupo::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -33,3 +35,5 @@ const DescricaoConsulta& TFrmConsSubGrupo::Descricao() {
 }
 
 TFrmConsSubGrupo::TFrmConsSubGrupo(TDmDados& dm, QWidget* parent) : TFrmConsulta(Descricao(), dm, nullptr, parent) {}
+
+} // namespace Kordane

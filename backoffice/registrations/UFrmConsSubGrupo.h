@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de SubGrupos": the subgroups of the opener's section and group, by key
 // word, name or code.
 class TFrmConsSubGrupo : public TFrmConsulta {
@@ -13,3 +15,5 @@ public:
     explicit TFrmConsSubGrupo(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

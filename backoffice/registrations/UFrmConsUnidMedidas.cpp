@@ -1,5 +1,7 @@
 #include "UFrmConsUnidMedidas.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsUnidMedidas::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -26,3 +28,5 @@ const DescricaoConsulta& TFrmConsUnidMedidas::Descricao() {
 
 TFrmConsUnidMedidas::TFrmConsUnidMedidas(TDmDados& dm, QWidget* parent)
     : TFrmConsulta(Descricao(), dm, nullptr, parent) {}
+
+} // namespace Kordane

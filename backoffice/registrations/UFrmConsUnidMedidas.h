@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Unidades de Medidas": units of measure by key word, name or code.
 class TFrmConsUnidMedidas : public TFrmConsulta {
     Q_OBJECT
@@ -12,3 +14,5 @@ public:
     explicit TFrmConsUnidMedidas(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

@@ -2,6 +2,8 @@
 
 #include "Udm.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsVendedor::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -29,3 +31,5 @@ const DescricaoConsulta& TFrmConsVendedor::Descricao() {
 
 TFrmConsVendedor::TFrmConsVendedor(TDmDados& dm, QWidget* parent)
     : TFrmConsulta(Descricao(), dm, &dm.Q_Consulta_Vendedor, parent) {}
+
+} // namespace Kordane

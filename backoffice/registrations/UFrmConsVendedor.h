@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta Vendedor": sellers by key word, name or code, on the data module's
 // Q_Consulta_Vendedor, which keeps the last search's statement.
 class TFrmConsVendedor : public TFrmConsulta {
@@ -13,3 +15,5 @@ public:
     explicit TFrmConsVendedor(TDmDados& dm, QWidget* parent = nullptr);
     static const DescricaoConsulta& Descricao();
 };
+
+} // namespace Kordane

@@ -2,6 +2,8 @@
 
 #include "Udm.h"
 
+namespace Kordane {
+
 const DescricaoConsulta& TFrmConsfPagamentos::Descricao() {
     static const DescricaoConsulta descricao = [] {
         DescricaoConsulta d;
@@ -30,3 +32,5 @@ void TFrmConsfPagamentos::FormShow() {
     dm_.tb_fpagamentos.open();
     TFrmConsulta::FormShow();
 }
+
+} // namespace Kordane

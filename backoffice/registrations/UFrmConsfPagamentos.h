@@ -2,6 +2,8 @@
 
 #include "UFrmConsulta.h"
 
+namespace Kordane {
+
 // "Consulta de Formas de Pagamentos": payment methods by key word, name or code.
 // It opens on every method; Esc closes it.
 class TFrmConsfPagamentos : public TFrmConsulta {
@@ -15,3 +17,5 @@ public:
 
     void FormShow() override;
 };
+
+} // namespace Kordane

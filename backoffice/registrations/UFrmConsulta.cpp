@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace Kordane {
+
 void ChamadorDaConsulta::CarregaParaAlterar(const QString&) {}
 void ChamadorDaConsulta::RecebeCampos(int, const CamposDaConsulta&) {}
 void ChamadorDaConsulta::AcompanhaLinha(int, const Db::Row*, bool) {}
@@ -453,3 +455,5 @@ bool TFrmConsulta::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Kordane

@@ -9,8 +9,6 @@
 #include <QVector>
 #include <vector>
 
-class GrupoDeOpcoes;
-class ModeloDataset;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -18,6 +16,11 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+
+namespace Kordane {
+
+class GrupoDeOpcoes;
+class ModeloDataset;
 class TDmDados;
 
 // The fields of the opener that a pick fills: the opener's field name and the value
@@ -229,3 +232,5 @@ private:
     bool mostrado_ = false;
     bool recarregando_ = false;
 };
+
+} // namespace Kordane

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace Kordane {
+
 TfrmMarcas::TfrmMarcas(TDmDados& dm, QWidget* parent)
     : TFrmCadastro(dm, Dicas::Padrao, QStringLiteral("btnFiltro"), parent) {
     setObjectName(QStringLiteral("frmMarcas"));
@@ -33,3 +35,5 @@ TfrmMarcas::TfrmMarcas(TDmDados& dm, QWidget* parent)
 void TfrmMarcas::btnFiltroClick() { FiltraTabela(dm_.tb_marcas, QStringLiteral("CODIGO")); }
 
 std::unique_ptr<TFrmConsulta> TfrmMarcas::CriaConsulta() { return std::make_unique<TFrmConsMarcas>(dm_, this); }
+
+} // namespace Kordane

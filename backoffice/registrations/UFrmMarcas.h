@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace Kordane {
+
 // "Cadstro de Marcas": the brands that products refer to, on the registration
 // frame with one name field.
 class TfrmMarcas : public TFrmCadastro {
@@ -21,3 +23,5 @@ public:
 protected:
     std::unique_ptr<TFrmConsulta> CriaConsulta() override;
 };
+
+} // namespace Kordane

@@ -45,6 +45,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+namespace Kordane {
+
 namespace {
 
 const QString kInformacao = QStringLiteral("Informação");
@@ -905,3 +907,5 @@ void TFrmProdutos::BtnGravarClick() {
     dm_.QProd.first();
     dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
 }
+
+} // namespace Kordane

@@ -9,12 +9,15 @@
 #include <functional>
 #include <optional>
 
-class LabelClicavel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+
+namespace Kordane {
+
+class LabelClicavel;
 
 // "Cadastro de Produtos": the goods the shop sells, shown from the current row of the
 // data module's QProd, with prices that recompute one another, the barcode proposal
@@ -130,3 +133,5 @@ private:
     // The stock quantity shown when the product was loaded (none for a new one).
     std::optional<Money> estoqueCarregado_;
 };
+
+} // namespace Kordane

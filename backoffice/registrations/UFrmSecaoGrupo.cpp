@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace Kordane {
+
 namespace {
 
 const QString kInformacao = QStringLiteral("Informação");
@@ -466,3 +468,5 @@ void TFrmSecaoGrupo::Button2Click() {
     }
     BuscaSubGrupo();
 }
+
+} // namespace Kordane

@@ -2,12 +2,15 @@
 
 #include "UFrmCadastro.h"
 
-class DatasetDaJanela;
-class ModeloDataset;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+
+namespace Kordane {
+
+class DatasetDaJanela;
+class ModeloDataset;
 
 // "Cadastro de Seção e Grupos": the sections on the registration frame and, below
 // them, the groups of the shown section and the subgroups of the current group.
@@ -81,3 +84,5 @@ private:
     int subSec_ = 0, subGrupo_ = 0, subCod_ = 0;
     bool carregando_ = false;
 };
+
+} // namespace Kordane

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace Kordane {
+
 TFrmUnidadesMedidas::TFrmUnidadesMedidas(TDmDados& dm, QWidget* parent)
     : TFrmCadastro(dm, Dicas::Padrao, QStringLiteral("btnFiltro"), parent) {
     setObjectName(QStringLiteral("FrmUnidadesMedidas"));
@@ -36,3 +38,5 @@ void TFrmUnidadesMedidas::btnFiltroClick() { FiltraTabela(dm_.tb_UnidadesMedidas
 std::unique_ptr<TFrmConsulta> TFrmUnidadesMedidas::CriaConsulta() {
     return std::make_unique<TFrmConsUnidMedidas>(dm_, this);
 }
+
+} // namespace Kordane

@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace Kordane {
+
 // "Estoque Orvia - Cadstro de Unidades de Medidas": the units of measure in which
 // products are received and sold, on the registration frame with one name field.
 class TFrmUnidadesMedidas : public TFrmCadastro {
@@ -21,3 +23,5 @@ public:
 protected:
     std::unique_ptr<TFrmConsulta> CriaConsulta() override;
 };
+
+} // namespace Kordane

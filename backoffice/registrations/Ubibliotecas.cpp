@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+namespace Kordane {
+
 namespace {
 
 // The widgets of the window itself: not those of a window it holds (a dialog made
@@ -171,3 +173,5 @@ int StrToInt(const QString& texto) {
         throw EConvertError(texto);
     return n;
 }
+
+} // namespace Kordane

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace Kordane {
+
 // The plain routines the back office's windows share: clearing and enabling a
 // window's inputs, closing the window's own datasets, the confirmed delete of one
 // row, and the punctuation of CPF and CNPJ numbers for searches. They work on any
@@ -70,3 +72,5 @@ private:
     QString text_;
 };
 int StrToInt(const QString& texto); // throws EConvertError
+
+} // namespace Kordane

@@ -16,6 +16,10 @@
 #include <functional>
 #include <memory>
 
+// The program's namespace, declared here so the helpers compile without its headers.
+namespace Kordane {}
+using namespace Kordane;
+
 // A root folder of its own for one test (the C: drive of the programs), whose
 // installation settings point the back office at the test database. The previous
 // root comes back when it goes.

@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Kordane;
+
 namespace {
 
 // An opener standing in for the windows that open the searches: it answers the

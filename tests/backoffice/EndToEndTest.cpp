@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Kordane;
+
 namespace {
 
 TEST(EndToEnd, AProductRegisteredHereIsSoldByThePointOfSale) {

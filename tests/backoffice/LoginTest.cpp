@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using namespace Kordane;
+
 namespace {
 
 class LoginTest : public ::testing::Test {
@@ -77,7 +79,7 @@ TEST_F(LoginTest, OnlyAdministratorsGetIn) {
         ScriptedMessageBoxes boxes;
         TDmDados dm;
         TFrmPrincipal principal(dm);
-        TFrm_Login login(dm, principal);
+        TFrm_Login login(dm, principal, principal.SpCod_Usuario);
         login.show();
         entra(login, c.nome, c.senha);
         if (c.entra) {
@@ -106,7 +108,7 @@ TEST_F(LoginTest, OnlyAdministratorsGetIn) {
 TEST_F(LoginTest, FieldsTurnToLowerCaseAndPasswordKeepsSixCharacters) {
     TDmDados dm;
     TFrmPrincipal principal(dm);
-    TFrm_Login login(dm, principal);
+    TFrm_Login login(dm, principal, principal.SpCod_Usuario);
     login.show();
     digita(login.Edtusu, QStringLiteral("AdMiN"));
     digita(login.Edtsenha, QStringLiteral("AbC1234"));
@@ -124,7 +126,7 @@ TEST_F(LoginTest, UnreachableDatabaseReadsAsAFailedLogin) {
     morto.port = LocalDatabaseServer::freeLoopbackPort();
     dm.conexaoA.setSettings(morto);
     TFrmPrincipal principal(dm);
-    TFrm_Login login(dm, principal);
+    TFrm_Login login(dm, principal, principal.SpCod_Usuario);
     login.show(); // network mode cannot read rede: the error is shown
     entra(login, QStringLiteral("admin"), QStringLiteral("1"));
     EXPECT_EQ(login.result(), QDialog::Rejected);

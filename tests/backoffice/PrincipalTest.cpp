@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Kordane;
+
 namespace {
 
 using Answer = MessageBoxes::Answer;

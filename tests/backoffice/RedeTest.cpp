@@ -1,7 +1,7 @@
 // Network mode against a second server of our own on another loopback address
-// (127.0.61.2, the test server's port): the shop's server, with its own database of
-// the same name. 127.0.61.3 stands for an address where nothing answers. (Addresses
-// that other test programs, running at the same time, do not use.)
+// (127.61.x.y, the test server's port): the shop's server, with its own database of
+// the same name. 127.62.x.y stands for an address where nothing answers. (x.y comes
+// from the process, so that no other test running at the same time uses them.)
 #include "BackofficeTestSupport.h"
 #include "DatabaseSetup.h"
 #include "LocalDatabaseServer.h"
@@ -17,14 +17,22 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+using namespace Kordane;
+
 namespace {
 
-const QString kServidor = QStringLiteral("127.0.61.2");
-const QString kNinguem = QStringLiteral("127.0.61.3");
+// Loopback addresses of this process's own (ctest runs cases side by side).
+QString enderecoDoProcesso(int rede) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    return QStringLiteral("127.%1.%2.%3").arg(rede).arg((pid >> 8) & 0xff).arg(pid & 0xff);
+}
+const QString kServidor = enderecoDoProcesso(61);
+const QString kNinguem = enderecoDoProcesso(62);
 
 class RedeTest : public ::testing::Test {
 protected:
@@ -140,7 +148,7 @@ TEST_F(RedeTest, ConfirmarReachesTheServerAndSairDaRedeComesBack) {
         ScriptedMessageBoxes boxes;
         TDmDados outra;
         TFrmPrincipal principal(outra);
-        TFrm_Login login(outra, principal);
+        TFrm_Login login(outra, principal, principal.SpCod_Usuario);
         login.show();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("O seu sistema está rodando em rede!"));
@@ -214,7 +222,7 @@ TEST_F(RedeTest, LoginRuleWithAnAddressThatDoesNotAnswer) {
     ScriptedMessageBoxes boxes;
     TDmDados dm;
     TFrmPrincipal principal(dm);
-    TFrm_Login login(dm, principal);
+    TFrm_Login login(dm, principal, principal.SpCod_Usuario);
     login.show();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Erro ao conectar ao servidor em rede!"));

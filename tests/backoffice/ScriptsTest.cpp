@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using namespace Kordane;
+
 namespace {
 
 TEST(ScriptsInstalacao, MissingScriptsArePutBackAndPresentOnesKept) {

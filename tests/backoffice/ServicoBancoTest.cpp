@@ -20,6 +20,8 @@
 #include <csignal>
 #include <memory>
 
+using namespace Kordane;
+
 namespace {
 
 // Processes running the watching script for a server folder.

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using namespace Kordane;
+
 namespace {
 
 using Answer = MessageBoxes::Answer;

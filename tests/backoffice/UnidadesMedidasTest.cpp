@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+using namespace Kordane;
+
 namespace {
 
 using Answer = MessageBoxes::Answer;
@@ -144,9 +146,9 @@ TEST_F(UnidadesMedidasTest, TheMainWindowOpensItsWindows) {
                     produto = a->menu();
     ASSERT_NE(produto, nullptr);
     const std::pair<QString, const char*> itens[] = {
-        {QStringLiteral("&Produto"), "TFrmProdutos"},
-        {QStringLiteral("&Seção/Grupo/SubGrupo"), "TFrmSecaoGrupo"},
-        {QStringLiteral("&Unidade de Medida"), "TFrmUnidadesMedidas"},
+        {QStringLiteral("&Produto"), "Kordane::TFrmProdutos"},
+        {QStringLiteral("&Seção/Grupo/SubGrupo"), "Kordane::TFrmSecaoGrupo"},
+        {QStringLiteral("&Unidade de Medida"), "Kordane::TFrmUnidadesMedidas"},
     };
     for (const auto& [texto, classe] : itens) {
         QAction* item = nullptr;

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+using namespace Pellion;
+
 namespace {
 
 using Answer = MessageBoxes::Answer;

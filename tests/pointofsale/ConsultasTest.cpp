@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Pellion;
+
 namespace {
 
 // The texts of one column of a grid, top to bottom.

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+using namespace Pellion;
+
 namespace {
 
 class LoginTest : public PosTest {

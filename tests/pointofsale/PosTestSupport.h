@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+// The program's namespace, declared here so the helpers compile without its headers.
+namespace Pellion {}
+using namespace Pellion;
+
 // Runs an action on the modal window of type W from inside its own event loop, once it
 // is shown (and ready, when a condition is given). A window that never comes fails the
 // test, and whatever modal window is up then is closed so that the test ends.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Pellion;
+
 namespace {
 
 Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }

@@ -8,6 +8,8 @@
 #include <set>
 #include <thread>
 
+using namespace Pellion;
+
 namespace {
 
 Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+using namespace Pellion;
+
 namespace {
 
 using Answer = MessageBoxes::Answer;

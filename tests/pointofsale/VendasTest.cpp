@@ -26,6 +26,8 @@
 #include <memory>
 #include <thread>
 
+using namespace Pellion;
+
 namespace {
 
 using Answer = MessageBoxes::Answer;

@@ -19,6 +19,8 @@
 
 #include <iostream>
 
+using namespace Pellion;
+
 namespace {
 
 // No one is there to answer: every box is printed and answered with No.

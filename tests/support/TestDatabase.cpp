@@ -3,6 +3,7 @@
 #include "DatabaseSetup.h"
 #include "LocalDatabaseServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,7 +52,11 @@ State& state() {
 
 void TestDatabase::setUp(const QString& programName) {
     State& s = state();
-    s.database = QStringLiteral("t_") + QString(programName).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    // A database of its own for each process: ctest runs the cases of one program as
+    // processes side by side.
+    s.database = QStringLiteral("t_") +
+                 QString(programName).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_")) +
+                 QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
     const QByteArray port = qgetenv("ORVIA_TEST_PORT");
     if (!port.isEmpty()) {
         s.port = port.toUInt();

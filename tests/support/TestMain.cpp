@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,14 +16,20 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nothing a test writes may land in the user's own folders.
-    QTemporaryDir root;
-    if (qEnvironmentVariableIsEmpty("TAVORY_ROOT"))
-        qputenv("TAVORY_ROOT", root.path().toLocal8Bit());
+    // Nothing a test writes may land in the user's own folders, nor in another test
+    // process's: every process gets a root folder of its own (inside the one test.sh
+    // gives, when it gives one).
+    const QString outer = qEnvironmentVariable("TAVORY_ROOT");
+    QTemporaryDir root(outer.isEmpty() ? QDir::tempPath() + QStringLiteral("/orvia-root-XXXXXX")
+                                       : outer + QStringLiteral("/p-XXXXXX"));
+    qputenv("TAVORY_ROOT", root.path().toLocal8Bit());
     QApplication app(argc, argv);
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).baseName();
     setupApplication(program);
     ::testing::InitGoogleTest(&argc, argv);
+    // ctest asks for the list of cases: no database is needed for that.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     if (!Passwords::initialize()) {
         std::cerr << "libsodium did not start\n";
         return 1;

@@ -26,7 +26,7 @@ set -u
 dir=$1
 shift
 
-mkdir -p "$dir/run" || exit 1
+mkdir -p "$dir/run" "$dir/tmp" || exit 1
 log="$dir/servico.log"
 policy_file="$dir/servico.ini"
 pid_file="$dir/run/mariadbd.pid"
