@@ -161,6 +161,8 @@ TFrmEmpresa::TFrmEmpresa(TDmDados& dm, QWidget* parent)
     Image1->setMinimumSize(150, 150);
     Image1->setAlignment(Qt::AlignCenter);
     g->addWidget(Image1, 0, 4, 8, 1, Qt::AlignTop);
+    for (int c = 0; c < 4; ++c)
+        g->setColumnStretch(c, 1);
     g->setRowStretch(14, 1);
 
     auto* imagem = new QWidget(PageControl1);

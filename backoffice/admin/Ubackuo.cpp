@@ -87,7 +87,7 @@ Tfrm_backup::Tfrm_backup(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(d
                                     QStringLiteral("Sempre confira o tamanho, que deve ser maior que zero e a data de "),
                                     QStringLiteral("criação do arquivo")}
                             .join(QLatin1Char('\n')));
-    Memo1->setMinimumHeight(Memo1->fontMetrics().lineSpacing() * 8);
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 7 + 12);
     coluna->addWidget(Memo1);
     setMinimumWidth(520);
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { guarded([&] { SpeedButton2Click(); }); });
@@ -95,6 +95,7 @@ Tfrm_backup::Tfrm_backup(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(d
 }
 
 void Tfrm_backup::SpeedButton2Click() {
+    ScriptsInstalacao::instalaFaltantes(); // a script removed since the start comes back
     PassoDoProcesso passo;
     passo.descricao = QStringLiteral("Fazendo o backup do banco de dados em %1 ...").arg(Paths::backupDir());
     passo.pedido.program = QStringLiteral("/bin/sh");

@@ -133,6 +133,7 @@ TEST_F(BackupTest, TheBackupRunsTheScriptInAWindowThatShowsHowItEnded) {
             Paths::backupDir() + QStringLiteral("/BBackup_") + QDate::currentDate().toString(QStringLiteral("dd")) +
             QStringLiteral(".sql");
         EXPECT_GT(QFileInfo(arquivo).size(), 0);
+        EXPECT_TRUE(saida->Memo1->toPlainText().contains(QStringLiteral("gravado em ") + arquivo));
         EXPECT_TRUE(saida->BtnFechar->isEnabled());
         saida->close();
     }
@@ -145,6 +146,7 @@ TEST_F(BackupTest, TheBackupRunsTheScriptInAWindowThatShowsHowItEnded) {
     EXPECT_FALSE(espera(b.saida()));
     EXPECT_TRUE(b.saida()->lblSituacao->text().startsWith(QStringLiteral("Falhou: sh terminou com o código ")))
         << b.saida()->lblSituacao->text().toStdString();
+    EXPECT_TRUE(b.saida()->Memo1->toPlainText().contains(QStringLiteral("falha no backup"))) << "the script's own words";
     delete b.saida();
     EXPECT_TRUE(boxes.shown().empty());
 }
