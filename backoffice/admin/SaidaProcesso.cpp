@@ -87,7 +87,14 @@ void TFrmSaidaProcesso::proximo() {
     escreve(passo.descricao + QLatin1Char('\n'));
     LaunchRequest pedido = passo.pedido;
     if (!passo.arquivoResultado.isEmpty()) {
+        // Made first, readable by this user only: the output is the shop's data.
         QFile::remove(parcial(passo.arquivoResultado));
+        QFile saida(parcial(passo.arquivoResultado));
+        if (!saida.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            acaba(false, QStringLiteral("Falhou: não foi possível gravar %1.").arg(passo.arquivoResultado));
+            return;
+        }
+        saida.close();
         pedido.standardOutputFile = parcial(passo.arquivoResultado);
     }
     if (processo_) {

@@ -10,6 +10,8 @@
 #include "Udm.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFont>
 #include <QLabel>
@@ -160,10 +162,11 @@ void Tfrm_backup::SpeedButton1Click() {
     }
     const QString arquivoOpcoes = QStringLiteral("--defaults-file=") + opcoes->fileName();
 
-    QDir().mkpath(Paths::backupDir());
+    if (!QFileInfo::exists(Paths::backupDir()) && QDir().mkpath(Paths::backupDir()))
+        QFile::setPermissions(Paths::backupDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     PassoDoProcesso copia;
     copia.arquivoResultado = Paths::backupDir() + QStringLiteral("/AntesDaRestauracao_") +
-                             appClock().now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".sql");
+                             appClock().now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")) + QStringLiteral(".sql");
     copia.descricao = QStringLiteral("Cópia de segurança do banco de dados atual em %1 ...").arg(copia.arquivoResultado);
     copia.pedido.program = dump;
     copia.pedido.arguments = {arquivoOpcoes, QStringLiteral("--single-transaction"), QStringLiteral("--routines"),

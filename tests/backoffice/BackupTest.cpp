@@ -241,6 +241,7 @@ TEST_F(BackupTest, RestoresADumpFromAnyPathAfterASafetyCopy) {
     const QStringList copias = QDir(Paths::backupDir()).entryList({QStringLiteral("AntesDaRestauracao_*.sql")});
     ASSERT_EQ(copias.size(), 1);
     QFile f(Paths::backupDir() + QLatin1Char('/') + copias[0]);
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0) << "the shop's data, its owner's only";
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray conteudo = f.readAll();
     EXPECT_TRUE(conteudo.contains("CREATE TABLE `marcas`"));
@@ -262,6 +263,25 @@ TEST_F(BackupTest, AFailedStepIsShownAndStopsTheSteps) {
         EXPECT_TRUE(saida->Memo1->toPlainText().contains(QStringLiteral("ERROR")));
         delete saida;
     }
+    // The safety copy fails (the server refuses the account): the restore never starts.
+    launcher.launched.clear();
+    RaizDeTeste::instalacao().writeString(QStringLiteral("restauracao"), QStringLiteral("Senha"), QStringLiteral("errada"));
+    const QStringList copiasAntes = QDir(Paths::backupDir()).entryList(QDir::Files);
+    {
+        Tfrm_backup b(dm);
+        TFrmSaidaProcesso* saida = restaura(
+            b, boxes, dump(raiz.path() + QStringLiteral("/bom.sql"), "CREATE TABLE restaurada (id INT);\n"));
+        EXPECT_FALSE(espera(saida));
+        EXPECT_EQ(saida->lblSituacao->text(), QStringLiteral("Falhou: mariadb-dump terminou com o código 2."));
+        EXPECT_TRUE(saida->Memo1->toPlainText().contains(QStringLiteral("Access denied")));
+        ASSERT_EQ(launcher.launched.size(), 1u);
+        EXPECT_EQ(QFileInfo(launcher.launched[0].program).fileName(), QStringLiteral("mariadb-dump"));
+        EXPECT_EQ(QDir(Paths::backupDir()).entryList(QDir::Files), copiasAntes) << "no half-written copy";
+        EXPECT_EQ(restaurada(), -1);
+        delete saida;
+    }
+    RaizDeTeste::instalacao().writeString(QStringLiteral("restauracao"), QStringLiteral("Senha"), kSenha);
+
     // No safety copy (the backup folder cannot be made): the restore never starts.
     launcher.launched.clear();
     QDir(Paths::backupDir()).removeRecursively();
@@ -271,7 +291,8 @@ TEST_F(BackupTest, AFailedStepIsShownAndStopsTheSteps) {
         b, boxes, dump(raiz.path() + QStringLiteral("/bom.sql"), "CREATE TABLE restaurada (id INT);\n"));
     EXPECT_FALSE(espera(saida));
     EXPECT_TRUE(saida->lblSituacao->text().startsWith(QStringLiteral("Falhou: ")));
-    EXPECT_EQ(launcher.launched.size(), 1u) << "only the safety copy was tried";
+    for (const LaunchRequest& r : launcher.launched)
+        EXPECT_NE(QFileInfo(r.program).fileName(), QStringLiteral("mariadb")) << "the restore never started";
     EXPECT_EQ(restaurada(), -1);
     delete saida;
 }
