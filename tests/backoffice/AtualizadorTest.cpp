@@ -307,6 +307,22 @@ TEST_F(AtualizadorTest, PauseAndStop) {
     EXPECT_TRUE(launcher.launched.empty());
 }
 
+TEST_F(AtualizadorTest, AfterAPauseAServerWithoutRangesSendsTheWholeFileAgain) {
+    http.setRangesSupported(false);
+    ScriptedMessageBoxes boxes;
+    RecordingLauncher launcher;
+    TBaixaAtualizador& w = abre();
+    http.holdAfter(QStringLiteral("/atualizador.bin"), 4096);
+    QSignalSpy fim(&w, &TBaixaAtualizador::downloadTerminado);
+    w.bDownload->click();
+    ASSERT_TRUE(esperaAte([&] { return http.holding() && w.ProgressBar1->value() == 4096; }));
+    w.bPause->click();
+    ASSERT_TRUE(esperaAte([&] { return !fim.isEmpty(); }));
+    ASSERT_TRUE(baixa(w));
+    ASSERT_EQ(launcher.launched.size(), 1u);
+    EXPECT_EQ(conteudo(instalado()), corpo) << "not the first bytes twice";
+}
+
 TEST_F(AtualizadorTest, ClosingTheWindowMidDownloadEndsTheTransfer) {
     ScriptedMessageBoxes boxes;
     RecordingLauncher launcher;

@@ -134,9 +134,9 @@ void TinyHttpServer::handle(int client) {
         const QByteArray line = l.trimmed();
         if (line.toLower().startsWith("range:")) {
             logLine += QStringLiteral(" ") + QString::fromLatin1(line);
-            const QByteArray spec = line.mid(6).trimmed();
-            if (ranges_ && spec.startsWith("bytes=") && spec.endsWith('-'))
-                from = spec.mid(6, spec.size() - 7).toLongLong();
+            const QByteArray range = line.mid(6).trimmed();
+            if (ranges_ && range.startsWith("bytes=") && range.endsWith('-'))
+                from = range.mid(6, range.size() - 7).toLongLong();
         }
     }
 
