@@ -515,6 +515,28 @@ ExecResult Connection::execute(const QString& sql, const Params& params) {
     return run(sql, params, false).exec;
 }
 
+ExecResult Connection::executeText(const QString& sql) {
+    open();
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(mysql_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        fail();
+    ExecResult last;
+    for (;;) {
+        if (MYSQL_RES* res = mysql_store_result(mysql_))
+            mysql_free_result(res);
+        else if (mysql_field_count(mysql_) != 0)
+            fail();
+        const my_ulonglong affected = mysql_affected_rows(mysql_);
+        last.affectedRows = affected == static_cast<my_ulonglong>(-1) ? 0 : affected;
+        last.insertId = mysql_insert_id(mysql_);
+        const int more = mysql_next_result(mysql_);
+        if (more < 0)
+            return last;
+        if (more > 0)
+            fail();
+    }
+}
+
 void Connection::executeScript(const QString& script) {
     for (const QString& statement : splitStatements(script))
         runText(statement, false);

@@ -74,6 +74,11 @@ public:
     ExecResult execute(const QString& sql, const Params& params = {});
     // Runs the statements of a script one after the other (no parameters).
     void executeScript(const QString& script);
+    // Runs one statement as it is written, through the text protocol and without
+    // parameters (what a support person types); every result it returns, rows
+    // included, is read and dropped, so the connection stays usable. Gives the
+    // counts of its last result.
+    ExecResult executeText(const QString& sql);
 
     void begin();
     void commit();

@@ -64,6 +64,16 @@ QString logoFile()
     return fromWindows(QStringLiteral("C:\\TavoryOrvia\\images\\logo.jpg"));
 }
 
+QString logoCopyFile()
+{
+    return fromWindows(QStringLiteral("C:\\TavoryOrvia\\logo.jpg"));
+}
+
+QString updaterDir()
+{
+    return fromWindows(QStringLiteral("C:\\TavoryOrvia\\Atualizador"));
+}
+
 QString productPhotosDir()
 {
     return fromWindows(QStringLiteral("C:\\TavoryOrvia\\imgProdutos"));

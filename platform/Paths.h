@@ -26,6 +26,8 @@ QString databaseDir();          // C:\TavoryOrvia\mysql
 // the like), kept readable by its owner only.
 QString installationSettingsFile();
 QString logoFile();             // C:\TavoryOrvia\images\logo.jpg
+QString logoCopyFile();         // C:\TavoryOrvia\logo.jpg, the logo's second copy
+QString updaterDir();           // C:\TavoryOrvia\Atualizador
 QString productPhotosDir();     // C:\TavoryOrvia\imgProdutos
 
 // The running program's folder, or an empty text when there is no application object.

@@ -14,11 +14,15 @@
 #include "ProcessLauncher.h"
 #include "RedeU.h"
 #include "ScriptsInstalacao.h"
+#include "BaixaAtualizadorU.h"
+#include "SuporteU.h"
+#include "UEmpresa.h"
 #include "UFrmMarcas.h"
 #include "UFrmProdutos.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
 #include "UFrm_Login.h"
+#include "Ubackuo.h"
 #include "Udm.h"
 
 #include <QAction>
@@ -139,7 +143,7 @@ void TFrmPrincipal::MontaMenu() {
     };
 
     QMenu* cadastros = Menu->addMenu(QStringLiteral("&Cadastros"));
-    item(cadastros, QStringLiteral("&Empresa"));
+    item(cadastros, QStringLiteral("&Empresa"), &TFrmPrincipal::Empresa1Click);
     QMenu* produto = cadastros->addMenu(QStringLiteral("&Produto"));
     item(produto, QStringLiteral("&Produto"), &TFrmPrincipal::Produto2Click, QKeySequence(Qt::Key_F4));
     item(produto, QStringLiteral("&Seção/Grupo/SubGrupo"), &TFrmPrincipal::SecaoGrupoSubGrupo1Click);
@@ -190,8 +194,8 @@ void TFrmPrincipal::MontaMenu() {
     item(relatorios, QStringLiteral("Lucros"));
 
     QMenu* ajuda = Menu->addMenu(QStringLiteral("&Ajuda"));
-    item(ajuda, QStringLiteral("Backup de dados"));
-    item(ajuda, QStringLiteral("Atualizar"));
+    item(ajuda, QStringLiteral("Backup de dados"), &TFrmPrincipal::Backupdedados1Click);
+    item(ajuda, QStringLiteral("Atualizar"), &TFrmPrincipal::Atualizar1Click);
     item(ajuda, QStringLiteral("Suporte"), &TFrmPrincipal::Suporte1Click);
 }
 
@@ -601,7 +605,29 @@ void TFrmPrincipal::Edit16Change(const QString& text) {
 }
 
 void TFrmPrincipal::AbreSuporte() {
-    // The support console opens here, modally; it comes with its own window.
+    TFrm_Suporte suporte(dm_, this);
+    suporte.exec();
+    suporte.hide();
+}
+
+void TFrmPrincipal::Empresa1Click() {
+    TFrmEmpresa empresa(dm_, this);
+    empresa.Tag = 0;
+    empresa.exec();
+    empresa.hide();
+}
+
+void TFrmPrincipal::Backupdedados1Click() {
+    Tfrm_backup backup(dm_, this);
+    backup.exec();
+    backup.hide();
+}
+
+// The updater's window is not awaited and frees itself when closed; once it has
+// started the updater, the back office ends.
+void TFrmPrincipal::Atualizar1Click() {
+    auto* atualizador = new TBaixaAtualizador(this, [this] { Encerra(); });
+    atualizador->show();
 }
 
 } // namespace Kordane

@@ -50,6 +50,9 @@ public:
     void Sair1Click();     // menu "&Sair": exit at once
     void Suporte1Click();  // menu "Suporte": the support panel
     void ConectarviaRede1Click();
+    void Empresa1Click();       // Cadastros > "&Empresa"
+    void Backupdedados1Click(); // Ajuda > "Backup de dados"
+    void Atualizar1Click();     // Ajuda > "Atualizar"
     void Marcas1Click();   // Cadastros > Produto > "Marcas"
     void Produto2Click();  // Cadastros > Produto > "&Produto", btn4 and F4
     void SecaoGrupoSubGrupo1Click(); // Cadastros > Produto > "&Seção/Grupo/SubGrupo"

@@ -152,12 +152,21 @@ void TFrmCadastro::Botoes(const QString& letra) {
         EDedit(this, e.entradas);
         if (e.limpa)
             Limpaedit(this);
+        BotoesDaBarra(letra);
+        return;
+    }
+    Q_ASSERT_X(false, "Botoes", "unknown letter");
+}
+
+void TFrmCadastro::BotoesDaBarra(const QString& letra) {
+    for (const EstadoBotoes& e : kEstados) {
+        if (letra != QLatin1Char(e.letra))
+            continue;
         QToolButton* const botoes[6] = {BtnNovo, BtnGravar, BtnCancelar, BtnAlterar, BtnExcluir, BtnConsultar};
         for (int i = 0; i < 6; ++i)
             botoes[i]->setEnabled(e.botoes[i]);
         return;
     }
-    Q_ASSERT_X(false, "Botoes", "unknown letter");
 }
 
 void TFrmCadastro::BtnNovoClick() {

@@ -99,6 +99,9 @@ protected:
     QWidget* Corpo = nullptr;
     Cadastro cadastro;
 
+    // Only the toolbar's part of Botoes: the buttons' states for the letter.
+    void BotoesDaBarra(const QString& letra);
+
     // The window's own values for the save, besides :NOME (and :COD in mode 1).
     virtual void ParametrosGravar(Db::Query& q);
     // Makes the window's search dialog.

@@ -317,9 +317,11 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
     }
     EXPECT_EQ(menus, QStringList({QStringLiteral("&Cadastros"), QStringLiteral("&Controle de Estoque"),
                                   QStringLiteral("&Relatórios"), QStringLiteral("&Ajuda")}));
-    EXPECT_EQ(ativos, QStringList({QStringLiteral("&Produto"), QStringLiteral("&Seção/Grupo/SubGrupo"),
-                                   QStringLiteral("&Unidade de Medida"), QStringLiteral("Marcas"), QStringLiteral("&Sair"),
-                                   QStringLiteral("Conectar via rede"), QStringLiteral("Suporte")}));
+    EXPECT_EQ(ativos, QStringList({QStringLiteral("&Empresa"), QStringLiteral("&Produto"),
+                                   QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("&Unidade de Medida"),
+                                   QStringLiteral("Marcas"), QStringLiteral("&Sair"), QStringLiteral("Conectar via rede"),
+                                   QStringLiteral("Backup de dados"), QStringLiteral("Atualizar"),
+                                   QStringLiteral("Suporte")}));
     EXPECT_EQ(ocultos, QStringList({QStringLiteral("-"), QStringLiteral("&Promoção"),
                                     QStringLiteral("&Administradoras Cartão")}));
     EXPECT_TRUE(principal.btn3->isHidden());

@@ -76,6 +76,8 @@ TEST_F(PathsTest, NamedLocationsLieUnderTheRoot)
         {Paths::databaseDir, "/TavoryOrvia/mysql"},
         {Paths::installationSettingsFile, "/TavoryOrvia/instalacao.ini"},
         {Paths::logoFile, "/TavoryOrvia/images/logo.jpg"},
+        {Paths::logoCopyFile, "/TavoryOrvia/logo.jpg"},
+        {Paths::updaterDir, "/TavoryOrvia/Atualizador"},
         {Paths::productPhotosDir, "/TavoryOrvia/imgProdutos"},
     };
     for (const auto& c : cases) {

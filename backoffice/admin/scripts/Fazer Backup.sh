@@ -57,13 +57,20 @@ printf '[client]\nhost=127.0.0.1\nprotocol=TCP\nport=%s\nuser=%s\npassword=%s\n'
 day=$(date +%d)
 target="$backup_dir/BBackup_$day.sql"
 log="$backup_dir/backup.log"
+errors=$(mktemp) || exit 1
+trap 'rm -f "$options" "$errors"' EXIT
+# The outcome goes to the log and to the output (shown when the backup is run from
+# the backup window; the daily run at exit discards it).
 if mariadb-dump --defaults-file="$options" --single-transaction --routines "$database" \
-        >"$target.tmp" 2>>"$log"; then
+        >"$target.tmp" 2>"$errors"; then
+    cat "$errors" >>"$log"
     mv -f "$target.tmp" "$target"
-    echo "$(date '+%Y-%m-%d %H:%M:%S') backup de $database gravado em $target" >>"$log"
+    echo "$(date '+%Y-%m-%d %H:%M:%S') backup de $database gravado em $target" | tee -a "$log"
 else
     status=$?
+    cat "$errors" >>"$log"
+    cat "$errors" >&2
     rm -f "$target.tmp"
-    echo "$(date '+%Y-%m-%d %H:%M:%S') falha no backup de $database ($status)" >>"$log"
+    echo "$(date '+%Y-%m-%d %H:%M:%S') falha no backup de $database ($status)" | tee -a "$log" >&2
     exit "$status"
 fi

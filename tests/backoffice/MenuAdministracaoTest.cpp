@@ -1,0 +1,77 @@
+#include "BackofficeTestSupport.h"
+#include "BaixaAtualizadorU.h"
+#include "ScriptedMessageBoxes.h"
+#include "UEmpresa.h"
+#include "UPrincipal.h"
+#include "Ubackuo.h"
+#include "Udm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace Kordane;
+
+namespace {
+
+QAction* acao(QMenuBar* barra, const QString& texto) {
+    std::function<QAction*(QMenu*)> procura = [&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                if (QAction* achada = procura(a->menu()))
+                    return achada;
+            } else if (a->text() == texto) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    for (QAction* a : barra->actions())
+        if (QAction* achada = procura(a->menu()))
+            return achada;
+    return nullptr;
+}
+
+// The menu entries of the company record and backup open their windows modally;
+// the updater's is shown without waiting and stays until it is closed.
+TEST(MenuAdministracaoTest, TheMenuOpensTheWindows) {
+    RaizDeTeste raiz;
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.show();
+    const std::pair<const char*, std::function<bool(QWidget*)>> modais[] = {
+        {"&Empresa", [](QWidget* w) { return qobject_cast<TFrmEmpresa*>(w) != nullptr; }},
+        {"Backup de dados", [](QWidget* w) { return qobject_cast<Tfrm_backup*>(w) != nullptr; }},
+    };
+    for (const auto& [texto, eDaJanela] : modais) {
+        SCOPED_TRACE(texto);
+        QAction* a = acao(principal.Menu, QString::fromUtf8(texto));
+        ASSERT_NE(a, nullptr);
+        bool abriu = false;
+        quandoAbrir([&abriu, eDaJanela = eDaJanela](QWidget* w) {
+            abriu = w && eDaJanela(w);
+            if (w)
+                w->close();
+        });
+        a->trigger();
+        EXPECT_TRUE(abriu);
+    }
+    QAction* atualizar = acao(principal.Menu, QStringLiteral("Atualizar"));
+    ASSERT_NE(atualizar, nullptr);
+    atualizar->trigger();
+    atualizar->trigger();
+    const QList<TBaixaAtualizador*> janelas = principal.findChildren<TBaixaAtualizador*>();
+    ASSERT_EQ(janelas.size(), 2) << "a new window each time";
+    QPointer<TBaixaAtualizador> primeira = janelas[0];
+    EXPECT_TRUE(primeira->isVisible());
+    EXPECT_FALSE(primeira->isModal());
+    primeira->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(primeira.isNull()) << "it frees itself when closed";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
