@@ -245,6 +245,26 @@ bool TFrmCadastro::EmUso() {
     return true;
 }
 
+bool TFrmCadastro::Referenciado(const QVector<Referencia>& onde, const QString& mensagem) {
+    int chave = 0;
+    try {
+        chave = StrToInt(Trim(Edit1->text()));
+    } catch (const EConvertError&) {
+        return false; // no record shown: nothing to guard
+    }
+    for (const Referencia& r : onde) {
+        const Db::ResultSet uso = dm_.conexaoA.select(QStringLiteral("select 1 as USO from ") + Db::identifier(r.tabela) +
+                                                          QStringLiteral(" where ") + Db::identifier(r.coluna) +
+                                                          QStringLiteral(" = :COD limit 1"),
+                                                      {{QStringLiteral("COD"), chave}});
+        if (!uso.empty()) {
+            showInformation(mensagem, kInformacao);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TFrmCadastro::BtnExcluirClick() {
     if (EmUso())
         return;

@@ -123,6 +123,14 @@ protected:
     CodigoENome MontaCodigoENome(int tamanhoNome, int largura);
     void MostraLinha(const Db::Query& tabela);
 
+    // A delete guard: true, with the message in an information box, when a row of one
+    // of these tables still names the key shown in Edit1 by that column.
+    struct Referencia {
+        QString tabela;
+        QString coluna;
+    };
+    bool Referenciado(const QVector<Referencia>& onde, const QString& mensagem);
+
     // A key handler of one input, run after FormKeyDown and before FormKeyPress.
     void AoTeclar(QWidget* campo, std::function<bool(QKeyEvent*)> handler) {
         aoTeclar_.insert(campo, std::move(handler));

@@ -162,15 +162,14 @@ QString textoDaConversao(const QString& texto) {
 }
 } // namespace
 
-EConvertError::EConvertError(const QString& texto)
-    : std::runtime_error(textoDaConversao(texto).toStdString()), text_(textoDaConversao(texto)) {}
+EConvertError::EConvertError(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), text_(mensagem) {}
 
 int StrToInt(const QString& texto) {
     static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));
     bool ok = false;
     const int n = inteiro.match(texto).hasMatch() ? texto.toInt(&ok) : 0;
     if (!ok)
-        throw EConvertError(texto);
+        throw EConvertError(textoDaConversao(texto));
     return n;
 }
 

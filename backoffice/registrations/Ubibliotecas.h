@@ -65,7 +65,7 @@ QString Trim(const QString& texto);
 // optional sign and decimal digits within the 32-bit range, nothing else.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString& texto);
+    explicit EConvertError(const QString& mensagem);
     const QString& text() const { return text_; }
 
 private:
