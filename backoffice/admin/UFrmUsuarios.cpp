@@ -193,63 +193,57 @@ void TFrmUsuarios::BtnGravarClick() {
     const QString caixa = CheckOperador->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     const int vendedor = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentData().toInt() : 1;
 
-    Db::Query& q = dm_.Q_executa;
-    QString falha;
-    qint64 codigo = 0;
-    try {
-        q.close();
-        if (alteracao) {
-            codigo = StrToInt(cod_usu->text());
-            q.setSql(QStringLiteral("UPDATE USUARIO SET NOME_USU = :NOME, ") +
-                     (semSenha ? QString() : QStringLiteral("SENHA_USU = :SENHA, ")) +
-                     QStringLiteral("COD_EMPR = :EMPR, OPERADOR_CAIXA = :CAIXA, COD_VEND = :VEND "
-                                    "WHERE COD_USU = :COD AND (:CAIXA = 'N' OR ") +
-                     kOutroAdministrador + u')');
-            q.param(QStringLiteral("COD"), codigo);
-        } else {
-            q.setSql(QStringLiteral("INSERT INTO USUARIO(NOME_USU,SENHA_USU,COD_EMPR,OPERADOR_CAIXA, COD_VEND) "
-                                    "VALUES(:NOME,:SENHA,:EMPR,:CAIXA, :VEND)"));
-        }
-        q.param(QStringLiteral("NOME"), nome);
-        if (!semSenha)
-            q.param(QStringLiteral("SENHA"), Passwords::makeHash(EdtSenha->text()));
-        q.param(QStringLiteral("EMPR"), 1);
-        q.param(QStringLiteral("CAIXA"), caixa);
-        q.param(QStringLiteral("VEND"), vendedor);
-        const Db::ExecResult r = q.execSql();
-        if (!alteracao) {
-            codigo = r.insertId;
-        } else if (r.affectedRows == 0) {
-            q.close();
-            const bool existe = !dm_.conexaoA
-                                     .select(QStringLiteral("select COD_USU from usuario where COD_USU = :COD"),
-                                             {{QStringLiteral("COD"), codigo}})
-                                     .empty();
-            if (existe) {
+    // The window's check first, for a clear answer; the statement checks again, for
+    // the other stations.
+    if (alteracao && caixa == QLatin1String("S")) {
+        try {
+            if (!HaOutroAdministrador(StrToInt(Trim(cod_usu->text())))) {
                 showInformation(kUltimoAdministradorCaixa, kInformacao);
                 CheckOperador->setFocus();
                 return;
             }
-            falha = QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
+        } catch (const EConvertError&) {
+            // no user shown: the save reports it
         }
-    } catch (const Db::Error& e) {
-        falha = e.text();
-    } catch (const EConvertError& e) {
-        falha = e.text();
     }
-    q.close();
-    if (!falha.isEmpty()) {
-        showError(cadastro.linhaFalha + QStringLiteral("\n\n") + falha, kInformacao);
+    const std::optional<qint64> codigo = ExecutaGravacao(
+        alteracao,
+        [&](Db::Query& q) {
+            if (alteracao) {
+                q.setSql(QStringLiteral("UPDATE USUARIO SET NOME_USU = :NOME, ") +
+                         (semSenha ? QString() : QStringLiteral("SENHA_USU = :SENHA, ")) +
+                         QStringLiteral("COD_EMPR = :EMPR, OPERADOR_CAIXA = :CAIXA, COD_VEND = :VEND "
+                                        "WHERE COD_USU = :COD AND (:CAIXA = 'N' OR ") +
+                         kOutroAdministrador + u')');
+                q.param(QStringLiteral("COD"), StrToInt(cod_usu->text()));
+            } else {
+                q.setSql(QStringLiteral("INSERT INTO USUARIO(NOME_USU,SENHA_USU,COD_EMPR,OPERADOR_CAIXA, COD_VEND) "
+                                        "VALUES(:NOME,:SENHA,:EMPR,:CAIXA, :VEND)"));
+            }
+            q.param(QStringLiteral("NOME"), nome);
+            if (!semSenha)
+                q.param(QStringLiteral("SENHA"), Passwords::makeHash(EdtSenha->text()));
+            q.param(QStringLiteral("EMPR"), 1);
+            q.param(QStringLiteral("CAIXA"), caixa);
+            q.param(QStringLiteral("VEND"), vendedor);
+        },
+        [&]() -> QString {
+            const bool existe =
+                !dm_.conexaoA
+                     .select(QStringLiteral("select COD_USU from usuario where COD_USU = :COD"),
+                             {{QStringLiteral("COD"), StrToInt(cod_usu->text())}})
+                     .empty();
+            return existe ? kUltimoAdministradorCaixa
+                          : QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
+        });
+    if (!codigo)
         return;
-    }
     EdtNome->setText(nome);
     EdtSenha->clear();
     guarded([&] { ReabreUsuarios(); });
     Botoes(QStringLiteral("G"));
-    cod_usu->setText(QString::number(codigo));
-    showInformation(alteracao ? QStringLiteral("Alteração no cadastro realizado com sucesso!")
-                              : QStringLiteral("Cadastro realizado com sucesso!"),
-                    kInformacao);
+    cod_usu->setText(QString::number(*codigo));
+    MensagemGravado(alteracao);
     guarded([&] { BtnConsultarClick(); });
 }
 

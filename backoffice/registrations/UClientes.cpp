@@ -118,7 +118,7 @@ TFrmClientes::TFrmClientes(TDmDados& dm, QWidget* parent)
     cadastro.teclasDeFuncao = true;
     EscolheImagem = [](QWidget* pai) {
         return QFileDialog::getOpenFileName(pai, QString(), QString(),
-                                            QStringLiteral("JPEG Image File (*.jpeg *.jpg *.JPEG *.JPG)"));
+                                            FiltroDoDialogo(QStringLiteral("JPEG Image File (*.jpeg)|*.jpeg;*.jpg")));
     };
 
     auto* coluna = new QVBoxLayout(Corpo);
@@ -547,11 +547,7 @@ void TFrmClientes::BtnGravarClick() {
     }
 
     const bool alteracao = Tag == 1;
-    Db::Query& q = dm_.Q_executa;
-    QString falha;
-    qint64 codigo = 0;
-    try {
-        q.close();
+    const std::optional<qint64> codigo = ExecutaGravacao(alteracao, [&](Db::Query& q) {
         q.setSql(alteracao ? sqlUpdate() : sqlInsert());
         q.param(QStringLiteral("NOME"), EdtNome->text());
         q.param(QStringLiteral("COD_CLA"), classe);
@@ -579,31 +575,15 @@ void TFrmClientes::BtnGravarClick() {
         q.param(QStringLiteral("EMAIL"), EdtEmail->text());
         q.param(QStringLiteral("PESSOA"), ComboFJ->currentIndex());
         q.param(QStringLiteral("RENDA"), EdtRenda->valor());
-        if (alteracao) {
-            codigo = StrToInt(Edit1->text());
-            q.param(QStringLiteral("COD"), codigo);
-        }
-        const Db::ExecResult r = q.execSql();
-        if (!alteracao)
-            codigo = r.insertId;
-        else if (r.affectedRows == 0)
-            falha = QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
-    } catch (const Db::Error& e) {
-        falha = e.text();
-    } catch (const EConvertError& e) {
-        falha = e.text();
-    }
-    q.close();
-    if (!falha.isEmpty()) {
-        showError(cadastro.linhaFalha + QStringLiteral("\n\n") + falha, kInformacao);
+        if (alteracao)
+            q.param(QStringLiteral("COD"), StrToInt(Edit1->text()));
+    });
+    if (!codigo)
         return;
-    }
-    Edit1->setText(QString::number(codigo));
-    guarded([&] { MostraCliente(codigo); }); // the credit as stored
+    Edit1->setText(QString::number(*codigo));
+    guarded([&] { MostraCliente(*codigo); }); // the credit as stored
     Botoes(QStringLiteral("G"));
-    showInformation(alteracao ? QStringLiteral("Alteração no cadastro realizado com sucesso!")
-                              : QStringLiteral("Cadastro realizado com sucesso!"),
-                    kInformacao);
+    MensagemGravado(alteracao);
 }
 
 // --- delete
@@ -648,10 +628,9 @@ void TFrmClientes::Image1Click() {
     }
     const QByteArray foto = arquivo.readAll();
     if (foto.size() > kTamanhoMaximoFoto) {
-        showWarning(QStringLiteral("Para garantir a fluidez do sistema\ré permitido apenas arquivo menores que 200kb!\r"
-                                   "a sua imagem possui o tamanho ") +
-                        QString::number(foto.size()) + QStringLiteral("Bytes"),
-                    kFalhaArquivo);
+        const QString tamanho =
+            QStringLiteral("Para garantir a fluidez do sistema\ré permitido apenas arquivo menores que 200kb!\ra sua imagem possui o tamanho ");
+        showWarning(tamanho + QString::number(foto.size()) + QStringLiteral("Bytes"), kFalhaArquivo);
         return;
     }
     QBuffer dados;

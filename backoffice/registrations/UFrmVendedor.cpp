@@ -51,7 +51,7 @@ TFrmVendedor::TFrmVendedor(TDmDados& dm, QWidget* parent)
     EdtNome->setObjectName(QStringLiteral("EdtNome"));
     EdtNome->setMaxLength(50);
     EdtNome->setValidator(new LetrasMaiusculas(EdtNome));
-    EdtNome->setMinimumWidth(EdtNome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
+    EdtNome->setMinimumWidth(EdtNome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36);
     Label1->setBuddy(Edit1);
     Label2->setBuddy(ComboAtivo);
     Label3->setBuddy(EdtComissao);

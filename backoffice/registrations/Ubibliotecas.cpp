@@ -147,6 +147,14 @@ QString FormataCPF(const QString& texto) {
     return s.size() == 11 ? formaCpf(s) : QString();
 }
 
+QString FiltroDoDialogo(const QString& filtro) {
+    const QStringList partes = filtro.split(u'|');
+    QStringList padroes = partes.value(1).split(u';');
+    for (const QString& p : partes.value(1).split(u';'))
+        padroes << p.toUpper();
+    return partes.value(0) + QStringLiteral(" (") + padroes.join(u' ') + u')';
+}
+
 QString Trim(const QString& texto) {
     qsizetype inicio = 0, fim = texto.size();
     while (inicio < fim && texto[inicio].unicode() <= 0x20)
