@@ -420,22 +420,17 @@ TEST_F(ClientesTest, DeletesOfRecordsStillInUseAreRefused) {
 
 TEST_F(ClientesTest, APhotoIsAJpegOfAtMost200010Bytes) {
     const qint64 ana = cliente(QStringLiteral("ANA"));
-    QByteArray jpeg;
-    {
-        QImage imagem(60, 40, QImage::Format_RGB32);
-        imagem.fill(Qt::darkCyan);
-        QBuffer b(&jpeg);
+    auto imagem = [](const char* formato) {
+        QImage figura(60, 40, QImage::Format_RGB32);
+        figura.fill(Qt::darkCyan);
+        QByteArray dados;
+        QBuffer b(&dados);
         b.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(imagem.save(&b, "JPG"));
-    }
-    QByteArray png;
-    {
-        QImage imagem(60, 40, QImage::Format_RGB32);
-        imagem.fill(Qt::red);
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(imagem.save(&b, "PNG"));
-    }
+        EXPECT_TRUE(figura.save(&b, formato));
+        return dados;
+    };
+    const QByteArray jpeg = imagem("JPG");
+    const QByteArray png = imagem("PNG");
     // A JPEG with bytes after its end, which readers leave alone, to the size wanted.
     auto comTamanho = [](QByteArray dados, int tamanho) {
         dados.append(QByteArray(tamanho - dados.size(), '\0'));
