@@ -21,6 +21,15 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The messages break lines with "\r" alone at places, which a label would run
+// together: every line break is shown as one.
+QString shownText(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
 } // namespace
 
 MessageBoxes& messageBoxes() {
@@ -36,7 +45,7 @@ QString defaultCaption() {
 }
 
 void QtMessageBoxes::show(Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), caption, shownText(text), QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -45,7 +54,7 @@ void QtMessageBoxes::show(Icon icon, const QString& caption, const QString& text
 
 MessageBoxes::Answer QtMessageBoxes::ask(Icon icon, const QString& caption, const QString& text, Buttons buttons,
                                          Answer defaultAnswer) {
-    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), caption, shownText(text), QMessageBox::NoButton, QApplication::activeWindow());
     struct Choice {
         QPushButton* button;
         Answer answer;

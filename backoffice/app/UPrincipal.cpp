@@ -17,10 +17,14 @@
 #include "BaixaAtualizadorU.h"
 #include "SuporteU.h"
 #include "UEmpresa.h"
+#include "UClientes.h"
+#include "UFrmClassificaCliente.h"
 #include "UFrmMarcas.h"
 #include "UFrmProdutos.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
+#include "UFrmUsuarios.h"
+#include "UFrmVendedor.h"
 #include "UFrm_Login.h"
 #include "Ubackuo.h"
 #include "Udm.h"
@@ -152,15 +156,15 @@ void TFrmPrincipal::MontaMenu() {
     produto->addSeparator()->setVisible(false);
     item(produto, QStringLiteral("&Promoção"))->setVisible(false);
     QMenu* cliente = cadastros->addMenu(QStringLiteral("Cliente"));
-    item(cliente, QStringLiteral("C&lassificação"));
-    item(cliente, QStringLiteral("&Cliente"), nullptr, QKeySequence(Qt::Key_F2));
+    item(cliente, QStringLiteral("C&lassificação"), &TFrmPrincipal::Classificacao1Click);
+    item(cliente, QStringLiteral("&Cliente"), &TFrmPrincipal::Cliente1Click, QKeySequence(Qt::Key_F2));
     item(cadastros, QStringLiteral("&Fornecedor"), nullptr, QKeySequence(Qt::Key_F3));
-    item(cadastros, QStringLiteral("&Vendedor"));
+    item(cadastros, QStringLiteral("&Vendedor"), &TFrmPrincipal::Vendedor1Click);
     item(cadastros, QStringLiteral("Despesas"));
     item(cadastros, QStringLiteral("Sangrias"));
     item(cadastros, QStringLiteral("&Formas de Pagamentos"));
     item(cadastros, QStringLiteral("&Administradoras Cartão"))->setVisible(false);
-    item(cadastros, QStringLiteral("Usuários"));
+    item(cadastros, QStringLiteral("Usuários"), &TFrmPrincipal::Usuarios1Click);
     item(cadastros, QStringLiteral("&Sair"), &TFrmPrincipal::Sair1Click);
 
     QMenu* estoque = Menu->addMenu(QStringLiteral("&Controle de Estoque"));
@@ -230,7 +234,8 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
     btn4 = botao("btn4", QStringLiteral("Produtos - [F4]"), QStyle::SP_FileDialogDetailedView,
                  &TFrmPrincipal::Produto2Click);
     btn1 = botao("btn1", QStringLiteral("Fornecedor - [F3]"), QStyle::SP_DirHomeIcon);
-    SpeedButton1 = botao("SpeedButton1", QStringLiteral("Clientes - [F2]"), QStyle::SP_FileDialogContentsView);
+    SpeedButton1 = botao("SpeedButton1", QStringLiteral("Clientes - [F2]"), QStyle::SP_FileDialogContentsView,
+                         &TFrmPrincipal::Cliente1Click);
     SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown);
     btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp);
     SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView);
@@ -567,6 +572,34 @@ void TFrmPrincipal::SecaoGrupoSubGrupo1Click() {
     TFrmSecaoGrupo secoes(dm_, this);
     secoes.exec();
     secoes.hide();
+}
+
+void TFrmPrincipal::Classificacao1Click() {
+    TFrmClassificaCliente classes(dm_, this);
+    classes.Tag = 0;
+    classes.exec();
+    classes.hide();
+}
+
+void TFrmPrincipal::Cliente1Click() {
+    TFrmClientes clientes(dm_, this);
+    clientes.Tag = 0;
+    clientes.exec();
+    clientes.hide();
+}
+
+void TFrmPrincipal::Vendedor1Click() {
+    TFrmVendedor vendedores(dm_, this);
+    vendedores.Tag = 0;
+    vendedores.exec();
+    vendedores.hide();
+}
+
+void TFrmPrincipal::Usuarios1Click() {
+    dm_.tb_usuarios.open();
+    TFrmUsuarios usuarios(dm_, SpCod_Usuario, this);
+    usuarios.exec();
+    usuarios.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

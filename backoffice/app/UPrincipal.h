@@ -57,6 +57,10 @@ public:
     void Produto2Click();  // Cadastros > Produto > "&Produto", btn4 and F4
     void SecaoGrupoSubGrupo1Click(); // Cadastros > Produto > "&Seção/Grupo/SubGrupo"
     void UnidadedeMedida1Click();    // Cadastros > Produto > "&Unidade de Medida"
+    void Classificacao1Click();  // Cadastros > Cliente > "C&lassificação"
+    void Cliente1Click();      // Cadastros > Cliente > "&Cliente", SpeedButton1 and F2
+    void Vendedor1Click();     // Cadastros > "&Vendedor"
+    void Usuarios1Click();     // Cadastros > "Usuários"
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -61,6 +61,9 @@ TDmDados::TDmDados(QObject* parent)
       tb_fpagamentos(conexaoA, QStringLiteral("select CODIGO, DESCRICAO, t_cartao, t_venda, DESCONTAR_CLI "
                                               "from formas_pagamento order by CODIGO")),
       tb_classifica_cliente(conexaoA, QStringLiteral("select COD_CLA, NOME_CLA from classif_cliente order by COD_CLA")),
+      tb_vendedor(conexaoA, QStringLiteral("select * from vendedor order by COD_VEND")),
+      zqrUsuarios(conexaoA, QStringLiteral("select *, (CASE WHEN OPERADOR_CAIXA = 'N' THEN 'ADMINISTRADOR' ELSE "
+                                           "'OPERADOR DE CAIXA' END) as Tipo from usuario")),
       QProd(conexaoA, kQProd), QConsCliente(conexaoA, kQConsCliente),
       Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")) {
     setObjectName(QStringLiteral("DmDados"));

@@ -40,6 +40,8 @@ public:
     Db::Query tb_produtos;           // table produto
     Db::Query tb_fpagamentos;        // table formas_pagamento
     Db::Query tb_classifica_cliente; // table classif_cliente, searched through a filter
+    Db::Query tb_vendedor;           // table vendedor
+    Db::Query zqrUsuarios;           // every user with its kind (Tipo), for the users' grid
     // The shared queries of the product, client and seller searches: each search
     // writes its statement anew, and the statement of the last one stays.
     Db::Query QProd;

@@ -186,6 +186,40 @@ void TFrmCadastro::BtnCancelarClick() { Botoes(QStringLiteral("C")); }
 
 void TFrmCadastro::ParametrosGravar(Db::Query&) {}
 
+std::optional<qint64> TFrmCadastro::ExecutaGravacao(bool alteracao, const std::function<void(Db::Query&)>& prepara,
+                                                    const std::function<QString()>& semLinha) {
+    Db::Query& q = dm_.Q_executa;
+    QString falha;
+    qint64 chave = 0;
+    try {
+        q.close();
+        prepara(q);
+        if (const Db::Value* cod = q.params().find(QStringLiteral("COD")); alteracao && cod)
+            chave = cod->toInt();
+        const Db::ExecResult r = q.execSql();
+        if (!alteracao)
+            chave = r.insertId;
+        else if (r.affectedRows == 0)
+            falha = semLinha ? semLinha()
+                             : QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
+    } catch (const Db::Error& e) {
+        falha = e.text();
+    } catch (const EConvertError& e) {
+        falha = e.text();
+    }
+    q.close();
+    if (falha.isEmpty())
+        return chave;
+    showError(cadastro.linhaFalha + QStringLiteral("\n\n") + falha, kInformacao);
+    return std::nullopt;
+}
+
+void TFrmCadastro::MensagemGravado(bool alteracao) {
+    showInformation(alteracao ? QStringLiteral("Alteração no cadastro realizado com sucesso!")
+                              : QStringLiteral("Cadastro realizado com sucesso!"),
+                    kInformacao);
+}
+
 void TFrmCadastro::BtnGravarClick() {
     const QString nome = EdtNome->text();
     if (Trim(nome).isEmpty()) {
@@ -197,37 +231,18 @@ void TFrmCadastro::BtnGravarClick() {
         return;
     }
     const bool alteracao = Tag == 1;
-    Db::Query& q = dm_.Q_executa;
-    QString falha;
-    try {
-        q.close();
+    const std::optional<qint64> chave = ExecutaGravacao(alteracao, [&](Db::Query& q) {
         q.setSql(alteracao ? cadastro.sqlUpdate : cadastro.sqlInsert);
         q.param(QStringLiteral("NOME"), nome);
         ParametrosGravar(q);
         if (alteracao)
             q.param(QStringLiteral("COD"), StrToInt(Edit1->text()));
-        const Db::ExecResult r = q.execSql();
-        if (alteracao && r.affectedRows == 0) {
-            // Another station deleted the record meanwhile: nothing was saved.
-            falha = QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
-        } else {
-            Botoes(QStringLiteral("G"));
-            if (!alteracao)
-                Edit1->setText(QString::number(r.insertId));
-        }
-    } catch (const Db::Error& e) {
-        falha = e.text();
-    } catch (const EConvertError& e) {
-        falha = e.text();
-    }
-    q.close();
-    if (!falha.isEmpty()) {
-        showError(cadastro.linhaFalha + QStringLiteral("\n\n") + falha, kInformacao);
+    });
+    if (!chave)
         return;
-    }
-    showInformation(alteracao ? QStringLiteral("Alteração no cadastro realizado com sucesso!")
-                              : QStringLiteral("Cadastro realizado com sucesso!"),
-                    kInformacao);
+    Botoes(QStringLiteral("G"));
+    Edit1->setText(QString::number(*chave));
+    MensagemGravado(alteracao);
 }
 
 // The products that still refer to the record: its delete would hide them from
@@ -252,6 +267,26 @@ bool TFrmCadastro::EmUso() {
         return false;
     showWarning(cadastro.msgEmUso, kInformacao);
     return true;
+}
+
+bool TFrmCadastro::Referenciado(const QVector<Referencia>& onde, const QString& mensagem) {
+    int chave = 0;
+    try {
+        chave = StrToInt(Trim(Edit1->text()));
+    } catch (const EConvertError&) {
+        return false; // no record shown: nothing to guard
+    }
+    for (const Referencia& r : onde) {
+        const Db::ResultSet uso = dm_.conexaoA.select(QStringLiteral("select 1 as USO from ") + Db::identifier(r.tabela) +
+                                                          QStringLiteral(" where ") + Db::identifier(r.coluna) +
+                                                          QStringLiteral(" = :COD limit 1"),
+                                                      {{QStringLiteral("COD"), chave}});
+        if (!uso.empty()) {
+            showInformation(mensagem, kInformacao);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TFrmCadastro::BtnExcluirClick() {

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QKeyEvent;
@@ -104,6 +105,16 @@ protected:
 
     // The window's own values for the save, besides :NOME (and :COD in mode 1).
     virtual void ParametrosGravar(Db::Query& q);
+
+    // Runs the save statement that `prepara` sets up in Q_executa. The key of the
+    // saved row (the new one after an insert), or none after a failure, which the
+    // window's failure box has shown: a database or conversion error, or an update
+    // that changed no row, told by `semLinha` (by default: deleted at another station).
+    std::optional<qint64> ExecutaGravacao(bool alteracao, const std::function<void(Db::Query&)>& prepara,
+                                          const std::function<QString()>& semLinha = {});
+    // "Cadastro realizado com sucesso!" or, for a change, "Alteração no cadastro
+    // realizado com sucesso!".
+    static void MensagemGravado(bool alteracao);
     // Makes the window's search dialog.
     virtual std::unique_ptr<TFrmConsulta> CriaConsulta() = 0;
 
@@ -125,6 +136,14 @@ protected:
     };
     CodigoENome MontaCodigoENome(int tamanhoNome, int largura);
     void MostraLinha(const Db::Query& tabela);
+
+    // A delete guard: true, with the message in an information box, when a row of one
+    // of these tables still names the key shown in Edit1 by that column.
+    struct Referencia {
+        QString tabela;
+        QString coluna;
+    };
+    bool Referenciado(const QVector<Referencia>& onde, const QString& mensagem);
 
     // A key handler of one input, run after FormKeyDown and before FormKeyPress.
     void AoTeclar(QWidget* campo, std::function<bool(QKeyEvent*)> handler) {

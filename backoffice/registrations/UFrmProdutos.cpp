@@ -54,15 +54,6 @@ const QString kAviso = QStringLiteral("Aviso");
 const QString kNadaEncontrado = QStringLiteral("Nada foi encontrado...");
 const QString kFiltroImagem = QStringLiteral("JPEG Image File (*.jpeg)|*.jpg;*.jpeg");
 
-// The picture dialog's filter: the caption, then the patterns in both cases, since
-// file names here tell them apart.
-QString filtroDoDialogo() {
-    const QStringList partes = kFiltroImagem.split(u'|');
-    QStringList padroes = partes.value(1).split(u';');
-    for (const QString& p : partes.value(1).split(u';'))
-        padroes << p.toUpper();
-    return partes.value(0) + QStringLiteral(" (") + padroes.join(u' ') + u')';
-}
 
 const QString kColunas = QStringLiteral(
     "CODIGO_BARRA_PRO = :CODIGO_BARRA_PRO, TP_PRODUTO = :TP_PRODUTO, TP_PRODUCAO = :TP_PRODUCAO, "
@@ -118,7 +109,7 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     cadastro.linhaFalha = QStringLiteral("Erro ao gravar o Produto!");
     cadastro.teclasDeFuncao = true;
     EscolheImagem = [](QWidget* pai) {
-        return QFileDialog::getOpenFileName(pai, QString(), QString(), filtroDoDialogo());
+        return QFileDialog::getOpenFileName(pai, QString(), QString(), FiltroDoDialogo(kFiltroImagem));
     };
 
     auto* g = new QGridLayout(Corpo);

@@ -147,6 +147,14 @@ QString FormataCPF(const QString& texto) {
     return s.size() == 11 ? formaCpf(s) : QString();
 }
 
+QString FiltroDoDialogo(const QString& filtro) {
+    const QStringList partes = filtro.split(u'|');
+    QStringList padroes = partes.value(1).split(u';');
+    for (const QString& p : partes.value(1).split(u';'))
+        padroes << p.toUpper();
+    return partes.value(0) + QStringLiteral(" (") + padroes.join(u' ') + u')';
+}
+
 QString Trim(const QString& texto) {
     qsizetype inicio = 0, fim = texto.size();
     while (inicio < fim && texto[inicio].unicode() <= 0x20)
@@ -162,15 +170,14 @@ QString textoDaConversao(const QString& texto) {
 }
 } // namespace
 
-EConvertError::EConvertError(const QString& texto)
-    : std::runtime_error(textoDaConversao(texto).toStdString()), text_(textoDaConversao(texto)) {}
+EConvertError::EConvertError(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), text_(mensagem) {}
 
 int StrToInt(const QString& texto) {
     static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));
     bool ok = false;
     const int n = inteiro.match(texto).hasMatch() ? texto.toInt(&ok) : 0;
     if (!ok)
-        throw EConvertError(texto);
+        throw EConvertError(textoDaConversao(texto));
     return n;
 }
 

@@ -57,6 +57,11 @@ QString FormataCNPJ(const QString& texto);
 // The punctuated CPF (11 characters left), or an empty text.
 QString FormataCPF(const QString& texto);
 
+// A file dialog's filter written as "caption|*.a;*.b" as a Qt file dialog takes it:
+// the caption, then the patterns in both letter cases, since file names here tell
+// them apart ("caption (*.a *.b *.A *.B)").
+QString FiltroDoDialogo(const QString& filtro);
+
 // The text without the blanks and control characters around it (those up to
 // U+0020, as the original's Trim; a no-break space stays).
 QString Trim(const QString& texto);
@@ -65,7 +70,7 @@ QString Trim(const QString& texto);
 // optional sign and decimal digits within the 32-bit range, nothing else.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString& texto);
+    explicit EConvertError(const QString& mensagem);
     const QString& text() const { return text_; }
 
 private:

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -57,4 +58,14 @@ inline void quandoAbrir(std::function<void(QWidget*)> acao) {
         QWidget* janela = QApplication::activeModalWidget();
         acao(janela);
     });
+}
+
+// The enabled state of a registration window's BtnNovo, BtnGravar, BtnCancelar,
+// BtnAlterar, BtnExcluir and BtnConsultar, as 1 and 0.
+template <class Janela>
+QString botoesDe(const Janela& f) {
+    QString s;
+    for (const QToolButton* b : {f.BtnNovo, f.BtnGravar, f.BtnCancelar, f.BtnAlterar, f.BtnExcluir, f.BtnConsultar})
+        s += b->isEnabled() ? u'1' : u'0';
+    return s;
 }

@@ -6,6 +6,10 @@
 #include "RecordingLauncher.h"
 #include "ScriptedMessageBoxes.h"
 #include "ScriptsInstalacao.h"
+#include "UClientes.h"
+#include "UFrmClassificaCliente.h"
+#include "UFrmUsuarios.h"
+#include "UFrmVendedor.h"
 #include "UPrincipal.h"
 #include "Udm.h"
 
@@ -317,16 +321,75 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
     }
     EXPECT_EQ(menus, QStringList({QStringLiteral("&Cadastros"), QStringLiteral("&Controle de Estoque"),
                                   QStringLiteral("&Relatórios"), QStringLiteral("&Ajuda")}));
-    EXPECT_EQ(ativos, QStringList({QStringLiteral("&Empresa"), QStringLiteral("&Produto"),
-                                   QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("&Unidade de Medida"),
-                                   QStringLiteral("Marcas"), QStringLiteral("&Sair"), QStringLiteral("Conectar via rede"),
-                                   QStringLiteral("Backup de dados"), QStringLiteral("Atualizar"),
-                                   QStringLiteral("Suporte")}));
+    // The entries of the windows built so far, whatever their order in the menu.
+    QStringList esperados{QStringLiteral("&Empresa"), QStringLiteral("&Produto"),
+                          QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("&Unidade de Medida"),
+                          QStringLiteral("Marcas"), QStringLiteral("C&lassificação"), QStringLiteral("&Cliente"),
+                          QStringLiteral("&Vendedor"), QStringLiteral("Usuários"), QStringLiteral("&Sair"),
+                          QStringLiteral("Conectar via rede"), QStringLiteral("Backup de dados"),
+                          QStringLiteral("Atualizar"), QStringLiteral("Suporte")};
+    ativos.sort();
+    esperados.sort();
+    EXPECT_EQ(ativos, esperados);
     EXPECT_EQ(ocultos, QStringList({QStringLiteral("-"), QStringLiteral("&Promoção"),
                                     QStringLiteral("&Administradoras Cartão")}));
     EXPECT_TRUE(principal.btn3->isHidden());
     EXPECT_TRUE(principal.btn5->isEnabled());
     EXPECT_EQ(principal.btn5->text(), QStringLiteral("Sair - [ESC]"));
+}
+
+// The registrations of people open from their menu entries, the clients also from
+// their toolbar button and F2; the users window finds the users' table open.
+TEST_F(PrincipalTest, ThePeopleRegistrationsOpenFromTheMenuTheToolbarAndF2) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    auto entrada = [&](const QString& texto) -> QAction* {
+        for (QAction* menu : principal.Menu->actions())
+            for (QAction* a : menu->menu()->actions()) {
+                if (a->text() == texto)
+                    return a;
+                if (a->menu())
+                    for (QAction* b : a->menu()->actions())
+                        if (b->text() == texto)
+                            return b;
+            }
+        return nullptr;
+    };
+    struct Caso {
+        std::function<void()> abre;
+        const char* classe;
+    };
+    const Caso casos[] = {
+        {[&] { entrada(QStringLiteral("C&lassificação"))->trigger(); }, "Kordane::TFrmClassificaCliente"},
+        {[&] { entrada(QStringLiteral("&Cliente"))->trigger(); }, "Kordane::TFrmClientes"},
+        {[&] { principal.SpeedButton1->click(); }, "Kordane::TFrmClientes"},
+        {[&] { QTest::keyClick(principal.windowHandle(), Qt::Key_F2); }, "Kordane::TFrmClientes"},
+        {[&] { entrada(QStringLiteral("&Vendedor"))->trigger(); }, "Kordane::TFrmVendedor"},
+        {[&] { entrada(QStringLiteral("Usuários"))->trigger(); }, "Kordane::TFrmUsuarios"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        dm.tb_usuarios.close();
+        QString aberta;
+        bool usuariosAbertos = false;
+        quandoAbrir([&](QWidget* w) {
+            aberta = w ? QString::fromLatin1(w->metaObject()->className()) : QString();
+            usuariosAbertos = dm.tb_usuarios.isActive();
+            if (w)
+                w->close();
+        });
+        c.abre();
+        EXPECT_EQ(aberta, QString::fromLatin1(c.classe));
+        if (aberta == QStringLiteral("Kordane::TFrmUsuarios"))
+            EXPECT_TRUE(usuariosAbertos);
+    }
+    EXPECT_TRUE(principal.SpeedButton1->isEnabled());
 }
 
 } // namespace
