@@ -21,6 +21,14 @@ QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A lone carriage return breaks the line of a Windows message box; a label needs a
+// line feed for that.
+QString forDisplay(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 } // namespace
 
 MessageBoxes& messageBoxes() {
@@ -36,7 +44,7 @@ QString defaultCaption() {
 }
 
 void QtMessageBoxes::show(Icon icon, const QString& caption, const QString& text) {
-    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), caption, forDisplay(text), QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -45,7 +53,7 @@ void QtMessageBoxes::show(Icon icon, const QString& caption, const QString& text
 
 MessageBoxes::Answer QtMessageBoxes::ask(Icon icon, const QString& caption, const QString& text, Buttons buttons,
                                          Answer defaultAnswer) {
-    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), caption, forDisplay(text), QMessageBox::NoButton, QApplication::activeWindow());
     struct Choice {
         QPushButton* button;
         Answer answer;

@@ -54,6 +54,8 @@ public:
     void Produto2Click();  // Cadastros > Produto > "&Produto", btn4 and F4
     void SecaoGrupoSubGrupo1Click(); // Cadastros > Produto > "&Seção/Grupo/SubGrupo"
     void UnidadedeMedida1Click();    // Cadastros > Produto > "&Unidade de Medida"
+    void Fornecedor1Click();         // Cadastros > "&Fornecedor", btn1 and F3
+    void EntradasnoEstoque1Click();  // Controle de Estoque > "&Entradas no Estoque", SpeedButton2 and F5
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -62,7 +62,8 @@ TDmDados::TDmDados(QObject* parent)
                                               "from formas_pagamento order by CODIGO")),
       tb_classifica_cliente(conexaoA, QStringLiteral("select COD_CLA, NOME_CLA from classif_cliente order by COD_CLA")),
       QProd(conexaoA, kQProd), QConsCliente(conexaoA, kQConsCliente),
-      Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")) {
+      Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")),
+      Q_Consulta_Fornecedor(conexaoA, QStringLiteral("SELECT * FROM FORNECEDOR")) {
     setObjectName(QStringLiteral("DmDados"));
     DmDados = this;
 }

@@ -318,8 +318,10 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
     EXPECT_EQ(menus, QStringList({QStringLiteral("&Cadastros"), QStringLiteral("&Controle de Estoque"),
                                   QStringLiteral("&Relatórios"), QStringLiteral("&Ajuda")}));
     EXPECT_EQ(ativos, QStringList({QStringLiteral("&Produto"), QStringLiteral("&Seção/Grupo/SubGrupo"),
-                                   QStringLiteral("&Unidade de Medida"), QStringLiteral("Marcas"), QStringLiteral("&Sair"),
-                                   QStringLiteral("Conectar via rede"), QStringLiteral("Suporte")}));
+                                   QStringLiteral("&Unidade de Medida"), QStringLiteral("Marcas"),
+                                   QStringLiteral("&Fornecedor"), QStringLiteral("&Sair"),
+                                   QStringLiteral("&Entradas no Estoque"), QStringLiteral("Conectar via rede"),
+                                   QStringLiteral("Suporte")}));
     EXPECT_EQ(ocultos, QStringList({QStringLiteral("-"), QStringLiteral("&Promoção"),
                                     QStringLiteral("&Administradoras Cartão")}));
     EXPECT_TRUE(principal.btn3->isHidden());
