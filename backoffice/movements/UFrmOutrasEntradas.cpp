@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace Kordane {
 
 namespace {
@@ -50,11 +52,28 @@ public:
     State validate(QString& input, int&) const override { return input.size() <= 3 ? Acceptable : Invalid; }
 };
 
+// A field that does not hold what its column takes; the save shows its text.
+class CampoInvalido : public std::runtime_error {
+public:
+    explicit CampoInvalido(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& text() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
 QDate dataDigitada(const QLineEdit* e) {
     const QDate dia = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
     if (!dia.isValid())
-        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(e->displayText()));
+        throw CampoInvalido(QStringLiteral("'%1' não é uma data válida").arg(e->displayText()));
     return dia;
+}
+
+// An optional date edit: none when empty, the date when it holds one.
+QDate dataOpcional(const EditData* e) {
+    if (!e->vazia() && !e->data().isValid())
+        throw CampoInvalido(QStringLiteral("'%1' não é uma data válida").arg(e->displayText()));
+    return e->data();
 }
 
 } // namespace
@@ -446,21 +465,19 @@ void TFrmOutrasEntradas::BtnGravarClick() {
     QString falha;
     try {
         nota.data = dataDigitada(EdtData);
-        nota.vencimento = DtVencto->data();
-        if (!DtVencto->vazia() && !nota.vencimento.isValid())
-            throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(DtVencto->displayText()));
+        nota.vencimento = dataOpcional(DtVencto);
         nota.usuario = usuario_;
         if (alteracao) {
             const std::optional<qint64> codigo = CodigoNota();
             if (!codigo)
-                throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(EdtCodigo->text()));
+                throw CampoInvalido(QStringLiteral("'%1' não é um número inteiro válido").arg(EdtCodigo->text()));
             EntradasStore::alteraNota(dm_.conexaoA, *codigo, nota);
         } else {
             EdtCodigo->setText(QString::number(EntradasStore::insereNota(dm_.conexaoA, nota)));
         }
     } catch (const Db::Error& e) {
         falha = e.text();
-    } catch (const EConvertError& e) {
+    } catch (const CampoInvalido& e) {
         falha = e.text();
     }
     if (!falha.isEmpty()) {
@@ -581,7 +598,7 @@ void TFrmOutrasEntradas::BtnFinalizaClick() {
     try {
         const std::optional<qint64> nota = CodigoNota();
         if (!nota)
-            throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(EdtCodigo->text()));
+            throw CampoInvalido(QStringLiteral("'%1' não é um número inteiro válido").arg(EdtCodigo->text()));
         if (!EntradasStore::pagaNota(dm_.conexaoA, *nota, today())) {
             showWarning(QStringLiteral("Este registro já foi pago!"), QStringLiteral("aviso"));
             return;
@@ -589,7 +606,7 @@ void TFrmOutrasEntradas::BtnFinalizaClick() {
     } catch (const Db::Error& e) {
         showError(QStringLiteral("Erro ao tentar dar baixa na nota: ") + e.text());
         return;
-    } catch (const EConvertError& e) {
+    } catch (const CampoInvalido& e) {
         showError(QStringLiteral("Erro ao tentar dar baixa na nota: ") + e.text());
         return;
     }
@@ -693,9 +710,7 @@ void TFrmOutrasEntradas::BtnGravaClick() {
         item.icms = EdtAliqICMS->valorOuZero();
         item.reducao = EdtBCR->valorOuZero();
         item.ipi = EdtAliqIPI->valorOuZero();
-        item.validade = DtVenctoItem->data();
-        if (!DtVenctoItem->vazia() && !item.validade.isValid())
-            throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(DtVenctoItem->displayText()));
+        item.validade = dataOpcional(DtVenctoItem);
         const std::optional<qint64> sobre = tagn == QLatin1String("1") ? itemEditado_ : std::nullopt;
         const Money total = EntradasStore::gravaItem(dm_.conexaoA, *nota, item, sobre);
         Botoes(QStringLiteral("G"));
@@ -706,6 +721,8 @@ void TFrmOutrasEntradas::BtnGravaClick() {
     } catch (const Db::Error& e) {
         falha = e.text();
     } catch (const EConvertError& e) {
+        falha = e.text();
+    } catch (const CampoInvalido& e) {
         falha = e.text();
     }
     if (!falha.isEmpty())
