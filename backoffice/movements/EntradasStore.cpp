@@ -202,6 +202,7 @@ void excluiNota(Db::Connection& conexao, qint64 nota) {
             {{QStringLiteral("COD"), nota}});
         for (const Db::Row& l : linhas.rows)
             somaEstoque(conexao, l[u"COD_PRO"], -l[u"QUANT_ITEM"].toMoney());
+        conexao.execute(QStringLiteral("SET SQL_SAFE_UPDATES=0"));
         conexao.execute(QStringLiteral("delete from itens_entradas where COD_OUTRA = :COD"), {{QStringLiteral("COD"), nota}});
         conexao.execute(QStringLiteral("DELETE FROM ENTRADAS WHERE COD_OUTRA = :COD"), {{QStringLiteral("COD"), nota}});
     });

@@ -5,6 +5,7 @@
 #include "LetrasMaiusculas.h"
 #include "MessageBoxes.h"
 #include "ModeloDataset.h"
+#include "UFornecedor.h"
 #include "UFrmConsFornecedor.h"
 #include "Ubibliotecas.h"
 #include "Udm.h"
@@ -105,27 +106,18 @@ TFrmConsOutrasEntradas::TFrmConsOutrasEntradas(TDmDados& dm, ChamadorDaConsulta*
     topo->addWidget(BtnOk, 0, Qt::AlignBottom);
     coluna->addLayout(topo);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
+    const auto direita = Qt::AlignRight | Qt::AlignVCenter;
+    grade_ = std::make_unique<GradeDataset>(
+        this, QStringLiteral("DBGrid1"), *QConsOE,
+        std::vector<Db::GridColumn>{
+            {QStringLiteral("COD_OUTRA"), QStringLiteral("COD."), Db::DisplayFormat::Plain, direita},
+            {QStringLiteral("NUMERO_NOTA_FISCAL"), QStringLiteral("NOTA FISCAL"), Db::DisplayFormat::Plain, direita},
+            {QStringLiteral("DATA_OUTRA"), QStringLiteral("DATA"), Db::DisplayFormat::Date},
+            {QStringLiteral("RAZAO_FOR"), QStringLiteral("FORNECEDOR")}});
+    DBGrid1 = grade_->grade();
+    modelo = grade_->modelo();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    modelo = new ModeloDataset(*QConsOE,
-                               {{QStringLiteral("COD_OUTRA"), QStringLiteral("COD."), Db::DisplayFormat::Plain,
-                                 Qt::AlignRight | Qt::AlignVCenter},
-                                {QStringLiteral("NUMERO_NOTA_FISCAL"), QStringLiteral("NOTA FISCAL"),
-                                 Db::DisplayFormat::Plain, Qt::AlignRight | Qt::AlignVCenter},
-                                {QStringLiteral("DATA_OUTRA"), QStringLiteral("DATA"), Db::DisplayFormat::Date},
-                                {QStringLiteral("RAZAO_FOR"), QStringLiteral("FORNECEDOR")}},
-                               this);
-    DBGrid1->setModel(modelo);
     coluna->addWidget(DBGrid1, 1);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.row() < QConsOE->recordCount())
-            QConsOE->setRecNo(i.row());
-    });
     DBGrid1->viewport()->installEventFilter(this);
     EdtCod->installEventFilter(this);
 
@@ -177,13 +169,7 @@ void TFrmConsOutrasEntradas::ComboConsChange() {
         EdtDataIni->setFocus();
 }
 
-void TFrmConsOutrasEntradas::MostraLista() {
-    modelo->reload();
-    DBGrid1->resizeColumnsToContents();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    if (QConsOE->isActive() && QConsOE->recordCount() > 0)
-        DBGrid1->setCurrentIndex(modelo->index(0, 0));
-}
+void TFrmConsOutrasEntradas::MostraLista() { grade_->reload(); }
 
 void TFrmConsOutrasEntradas::BtnOkClick() {
     if (EdtDataIni->date() > EdtDataFin->date()) {
@@ -244,22 +230,12 @@ void TFrmConsOutrasEntradas::BtnOkClick() {
     QConsOE->setSql(sql);
     QConsOE->params() = params;
     QConsOE->open();
-    QConsOE->first();
     MostraLista();
 }
 
 void TFrmConsOutrasEntradas::EdtCodForChange() {
-    const QString codigo = Trim(EdtCodFor->text());
-    if (codigo.isEmpty())
-        return;
-    Db::ResultSet r;
-    try {
-        r = dm_.conexaoA.select(QStringLiteral("select RAZAO_FOR from fornecedor where COD_FOR = :COD"),
-                                {{QStringLiteral("COD"), StrToInt(codigo)}});
-    } catch (const EConvertError&) {
-        // no supplier has such a code
-    }
-    EdtNomeFor->setText(r.empty() ? QStringLiteral("NÃO ENCONTRADO") : r.rows[0][u"RAZAO_FOR"].toString());
+    if (!Trim(EdtCodFor->text()).isEmpty())
+        EdtNomeFor->setText(TFrmFornecedor::RazaoSocial(dm_.conexaoA, EdtCodFor->text()));
 }
 
 void TFrmConsOutrasEntradas::BtnConsForClick() {

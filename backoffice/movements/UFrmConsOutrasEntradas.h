@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ModeloDataset.h"
 #include "UFrmConsulta.h"
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -15,7 +17,6 @@ class QTableView;
 namespace Kordane {
 
 class DatasetDaJanela;
-class ModeloDataset;
 class TDmDados;
 
 // "Estoque Lumbra - Consulta Entradas": goods-in documents by code, by supplier and
@@ -64,6 +65,7 @@ private:
 
     TDmDados& dm_;
     ChamadorDaConsulta* entradas_;
+    std::unique_ptr<GradeDataset> grade_;
 };
 
 } // namespace Kordane

@@ -119,32 +119,21 @@ TFrmOutrasEntradas::TFrmOutrasEntradas(TDmDados& dm, int usuario, QWidget* paren
     coluna->addWidget(Panel3);
     coluna->addWidget(Panel4);
 
-    DBGrid1 = new QTableView(Corpo);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     const auto direita = Qt::AlignRight | Qt::AlignVCenter;
-    itens_ = new ModeloDataset(*QBuscaItens,
-                               {{QStringLiteral("ORDEM"), QStringLiteral("ORD"), Db::DisplayFormat::Plain, direita},
-                                {QStringLiteral("COD_PRO"), QStringLiteral("COD."), Db::DisplayFormat::Plain, direita},
-                                {QStringLiteral("NOME_PRO"), QStringLiteral("DESCRIÇÃO DO PRODUTO")},
-                                {QStringLiteral("QUANT_ITEM"), QStringLiteral("QUANT."), Db::DisplayFormat::Quantity,
-                                 direita},
-                                {QStringLiteral("VALOR_ITEM"), QStringLiteral("VALOR"), Db::DisplayFormat::Money, direita},
-                                {QStringLiteral("VALOR_TOTAL_ITEM"), QStringLiteral("TOTAL"), Db::DisplayFormat::Money,
-                                 direita},
-                                {QStringLiteral("DATA_VENCTO"), QStringLiteral("VENCIMENTO"), Db::DisplayFormat::Date}},
-                               this);
-    DBGrid1->setModel(itens_);
+    itens_ = std::make_unique<GradeDataset>(
+        Corpo, QStringLiteral("DBGrid1"), *QBuscaItens,
+        std::vector<Db::GridColumn>{
+            {QStringLiteral("ORDEM"), QStringLiteral("ORD"), Db::DisplayFormat::Plain, direita},
+            {QStringLiteral("COD_PRO"), QStringLiteral("COD."), Db::DisplayFormat::Plain, direita},
+            {QStringLiteral("NOME_PRO"), QStringLiteral("DESCRIÇÃO DO PRODUTO")},
+            {QStringLiteral("QUANT_ITEM"), QStringLiteral("QUANT."), Db::DisplayFormat::Quantity, direita},
+            {QStringLiteral("VALOR_ITEM"), QStringLiteral("VALOR"), Db::DisplayFormat::Money, direita},
+            {QStringLiteral("VALOR_TOTAL_ITEM"), QStringLiteral("TOTAL"), Db::DisplayFormat::Money, direita},
+            {QStringLiteral("DATA_VENCTO"), QStringLiteral("VENCIMENTO"), Db::DisplayFormat::Date}});
+    DBGrid1 = itens_->grade();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     DBGrid1->setMinimumHeight(180);
     coluna->addWidget(DBGrid1, 1);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.row() < QBuscaItens->recordCount())
-            QBuscaItens->setRecNo(i.row());
-    });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded([&] { DBGrid1DblClick(); }); });
 
     auto* dica = new QLabel(QStringLiteral("Use um duplo click para alterar o produto"), SB);
@@ -221,7 +210,8 @@ void TFrmOutrasEntradas::MontaCabecalho() {
     g->addWidget(EdtData, 1, 1);
     g->addWidget(EdtNunNota, 1, 2);
     g->addWidget(CbFPgto, 1, 3);
-    g->addWidget(DtVencto->comCalendario(QStringLiteral("BtnCalendarioVencto")), 1, 4);
+    QWidget* vencimento = DtVencto->comCalendario(QStringLiteral("BtnCalendarioVencto"));
+    g->addWidget(vencimento, 1, 4, Qt::AlignLeft);
     g->addWidget(lbStatus, 0, 5, 2, 2);
     rotulo(QStringLiteral("Cod.Fornecedor *"), 2, 0);
     rotulo(QStringLiteral("Fornecedor"), 2, 1, 4);
@@ -237,6 +227,11 @@ void TFrmOutrasEntradas::MontaCabecalho() {
     for (QPushButton* b : {BtnConsFor, BtnAddFor})
         b->setFixedWidth(28);
     g->setColumnStretch(4, 1);
+    const int largura = EdtCodigo->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
+    EdtCodigo->setMaximumWidth(largura);
+    EdtCodFor->setMaximumWidth(largura);
+    EdtData->setMaximumWidth(largura + 20);
+    vencimento->setFixedWidth(largura + 52);
 
     connect(EdtCodFor, &QLineEdit::textChanged, this, [this] { guarded([&] { EdtCodForChange(); }); });
     connect(BtnConsFor, &QPushButton::clicked, this, [this] { guarded([&] { BtnConsForClick(); }); });
@@ -498,17 +493,8 @@ void TFrmOutrasEntradas::BtnGravarClick() {
 }
 
 void TFrmOutrasEntradas::EdtCodForChange() {
-    const QString codigo = Trim(EdtCodFor->text());
-    if (codigo.isEmpty())
-        return;
-    Db::ResultSet r;
-    try {
-        r = dm_.conexaoA.select(QStringLiteral("select RAZAO_FOR from fornecedor where COD_FOR = :COD"),
-                                {{QStringLiteral("COD"), StrToInt(codigo)}});
-    } catch (const EConvertError&) {
-        // no supplier has such a code
-    }
-    EdtNomeFor->setText(r.empty() ? kNaoEncontrado : r.rows[0][u"RAZAO_FOR"].toString());
+    if (!Trim(EdtCodFor->text()).isEmpty())
+        EdtNomeFor->setText(TFrmFornecedor::RazaoSocial(dm_.conexaoA, EdtCodFor->text()));
 }
 
 // --- the document
@@ -556,13 +542,8 @@ void TFrmOutrasEntradas::BuscaItens() {
     if (const std::optional<qint64> nota = CodigoNota()) {
         QBuscaItens->param(QStringLiteral("COD"), *nota);
         QBuscaItens->open();
-        QBuscaItens->first();
     }
     itens_->reload();
-    DBGrid1->resizeColumnsToContents();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    if (QBuscaItens->isActive() && QBuscaItens->recordCount() > 0)
-        DBGrid1->setCurrentIndex(itens_->index(0, 0));
 }
 
 void TFrmOutrasEntradas::BtnExcluirClick() {

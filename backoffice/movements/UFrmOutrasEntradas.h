@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ModeloDataset.h"
 #include "UFrmCadastro.h"
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -16,7 +18,6 @@ namespace Kordane {
 class DatasetDaJanela;
 class EditData;
 class EditMoeda;
-class ModeloDataset;
 
 // "Entradas no Estoque": a document of goods received from a supplier (its header)
 // and its lines. Saving a line raises the product's stock and makes the line's unit
@@ -121,7 +122,7 @@ private:
     std::optional<qint64> CodigoNota() const;
 
     int usuario_;
-    ModeloDataset* itens_ = nullptr;
+    std::unique_ptr<GradeDataset> itens_;
     // The stored line being changed (its key), taken at the double-click.
     std::optional<qint64> itemEditado_;
 };

@@ -121,7 +121,19 @@ TFrmFornecedor::TFrmFornecedor(TDmDados& dm, QWidget* parent)
     for (int c = 0; c < 4; ++c)
         g->setColumnStretch(c, 1);
     EdtNome->setMinimumWidth(EdtNome->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36);
+    EdtCNPJ->setMinimumWidth(EdtCNPJ->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999/9999-99")) + 16);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString TFrmFornecedor::RazaoSocial(Db::Connection& conexao, const QString& codigo) {
+    Db::ResultSet r;
+    try {
+        r = conexao.select(QStringLiteral("select RAZAO_FOR from fornecedor where COD_FOR = :COD"),
+                           {{QStringLiteral("COD"), StrToInt(Trim(codigo))}});
+    } catch (const EConvertError&) {
+        // no supplier has such a code
+    }
+    return r.empty() ? QStringLiteral("NÃO ENCONTRADO") : r.rows[0][u"RAZAO_FOR"].toString();
 }
 
 std::unique_ptr<TFrmConsulta> TFrmFornecedor::CriaConsulta() {

@@ -15,6 +15,10 @@ class TFrmFornecedor : public TFrmCadastro {
 public:
     explicit TFrmFornecedor(TDmDados& dm, QWidget* parent = nullptr);
 
+    // The company name of the supplier of a typed code, as the windows that name a
+    // supplier by its code show it: "NÃO ENCONTRADO" when there is none.
+    static QString RazaoSocial(Db::Connection& conexao, const QString& codigo);
+
     void BtnNovoClick() override;
     void BtnGravarClick() override;
     void BtnExcluirClick() override;

@@ -76,6 +76,7 @@ TFrmProdutosComposicao::TFrmProdutosComposicao(TDmDados& dm, TFrmProdutos& produ
     BtnConsProd->setObjectName(QStringLiteral("BtnConsProd"));
     BtnConsProd->setToolTip(QStringLiteral("Consultar Produto"));
     BtnConsProd->setFocusPolicy(Qt::NoFocus);
+    BtnConsProd->setFixedWidth(28);
     EdtNomePro = new QLineEdit(this);
     EdtNomePro->setObjectName(QStringLiteral("EdtNomePro"));
     EdtNomePro->setReadOnly(true);
@@ -105,27 +106,17 @@ TFrmProdutosComposicao::TFrmProdutosComposicao(TDmDados& dm, TFrmProdutos& produ
     botoes->addStretch(1);
     coluna->addLayout(botoes);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    modelo_ = new ModeloDataset(*QProd,
-                                {{QStringLiteral("COD_PRO"), QStringLiteral("PROD.")},
-                                 {QStringLiteral("NOME_PRO"), QStringLiteral("DESCRIÇÃO")},
-                                 {QStringLiteral("QUANT"), QStringLiteral("QUANT."), Db::DisplayFormat::Quantity,
-                                  Qt::AlignRight | Qt::AlignVCenter},
-                                 {QStringLiteral("DESCRICAO"), QStringLiteral("UND")}},
-                                this);
-    DBGrid1->setModel(modelo_);
+    grade_ = std::make_unique<GradeDataset>(
+        this, QStringLiteral("DBGrid1"), *QProd,
+        std::vector<Db::GridColumn>{{QStringLiteral("COD_PRO"), QStringLiteral("PROD.")},
+                                    {QStringLiteral("NOME_PRO"), QStringLiteral("DESCRIÇÃO")},
+                                    {QStringLiteral("QUANT"), QStringLiteral("QUANT."), Db::DisplayFormat::Quantity,
+                                     Qt::AlignRight | Qt::AlignVCenter},
+                                    {QStringLiteral("DESCRICAO"), QStringLiteral("UND")}});
+    DBGrid1 = grade_->grade();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->setMinimumHeight(220);
     coluna->addWidget(DBGrid1, 1);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.row() < QProd->recordCount())
-            QProd->setRecNo(i.row());
-    });
 
     auto* custo = new QHBoxLayout;
     custo->addStretch(1);
@@ -159,11 +150,7 @@ void TFrmProdutosComposicao::BuscaProduto() {
     QProd->close();
     QProd->param(QStringLiteral("CODPRO"), spCodProdComp);
     QProd->open();
-    QProd->first();
-    modelo_->reload();
-    DBGrid1->resizeColumnsToContents();
-    if (QProd->recordCount() > 0)
-        DBGrid1->setCurrentIndex(modelo_->index(0, 0));
+    grade_->reload();
     Label3->setText(formatMoney(CustoDoKit(dm_.conexaoA, spCodProdComp).value_or(Money())));
 }
 

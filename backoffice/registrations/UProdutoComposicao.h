@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DbConnection.h"
+#include "ModeloDataset.h"
 #include "Money.h"
 #include "UFrmConsulta.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -16,7 +18,6 @@ namespace Kordane {
 
 class DatasetDaJanela;
 class EditMoeda;
-class ModeloDataset;
 class TDmDados;
 class TFrmProdutos;
 
@@ -68,7 +69,7 @@ private:
 
     TDmDados& dm_;
     TFrmProdutos& produtos_;
-    ModeloDataset* modelo_ = nullptr;
+    std::unique_ptr<GradeDataset> grade_;
     bool mostrado_ = false;
 };
 
