@@ -801,12 +801,20 @@ void TFrmOutrasEntradas::AcompanhaLinha(int chamador, const Db::Row* linha, bool
 // --- keys and focus
 
 bool TFrmOutrasEntradas::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == EdtQuant)
-        guarded([&] { EdtQuantEnter(); });
-    else if (event->type() == QEvent::FocusOut && watched == EdtQuant)
-        guarded([&] { EdtQuantExit(); });
-    else if (event->type() == QEvent::FocusOut && watched == EdtValorUnit)
-        guarded([&] { EdtValorUnitExit(); });
+    const bool foco = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    // Entering and leaving a field within the window; a message box or a popup
+    // taking the window's focus for a while is neither.
+    if (foco && (watched == EdtQuant || watched == EdtValorUnit)) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn && watched == EdtQuant)
+                guarded([&] { EdtQuantEnter(); });
+            else if (event->type() == QEvent::FocusOut && watched == EdtQuant)
+                guarded([&] { EdtQuantExit(); });
+            else if (event->type() == QEvent::FocusOut)
+                guarded([&] { EdtValorUnitExit(); });
+        }
+    }
     return TFrmCadastro::eventFilter(watched, event);
 }
 
