@@ -29,6 +29,7 @@ private:
 namespace ErrorCode {
 constexpr unsigned DuplicateKey = 1062;    // ER_DUP_ENTRY
 constexpr unsigned DataTooLong = 1406;     // ER_DATA_TOO_LONG
+constexpr unsigned Deadlock = 1213;        // ER_LOCK_DEADLOCK: the transaction was rolled back
 constexpr unsigned UnsupportedPrepare = 1295;
 constexpr unsigned ServerGone = 2006;      // CR_SERVER_GONE_ERROR
 constexpr unsigned ServerLost = 2013;      // CR_SERVER_LOST

@@ -4,7 +4,8 @@ namespace Db {
 
 namespace {
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+// Names may also be numbers (:1, :2), as some of the original's statements have them.
+bool isNameStart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // Length of the quoted text, comment or identifier that starts at i, or 0 when

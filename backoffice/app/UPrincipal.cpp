@@ -19,7 +19,9 @@
 #include "UEmpresa.h"
 #include "UClientes.h"
 #include "UFrmClassificaCliente.h"
+#include "UFornecedor.h"
 #include "UFrmMarcas.h"
+#include "UFrmOutrasEntradas.h"
 #include "UFrmProdutos.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
@@ -158,7 +160,7 @@ void TFrmPrincipal::MontaMenu() {
     QMenu* cliente = cadastros->addMenu(QStringLiteral("Cliente"));
     item(cliente, QStringLiteral("C&lassificação"), &TFrmPrincipal::Classificacao1Click);
     item(cliente, QStringLiteral("&Cliente"), &TFrmPrincipal::Cliente1Click, QKeySequence(Qt::Key_F2));
-    item(cadastros, QStringLiteral("&Fornecedor"), nullptr, QKeySequence(Qt::Key_F3));
+    item(cadastros, QStringLiteral("&Fornecedor"), &TFrmPrincipal::Fornecedor1Click, QKeySequence(Qt::Key_F3));
     item(cadastros, QStringLiteral("&Vendedor"), &TFrmPrincipal::Vendedor1Click);
     item(cadastros, QStringLiteral("Despesas"));
     item(cadastros, QStringLiteral("Sangrias"));
@@ -168,7 +170,8 @@ void TFrmPrincipal::MontaMenu() {
     item(cadastros, QStringLiteral("&Sair"), &TFrmPrincipal::Sair1Click);
 
     QMenu* estoque = Menu->addMenu(QStringLiteral("&Controle de Estoque"));
-    item(estoque, QStringLiteral("&Entradas no Estoque"), nullptr, QKeySequence(Qt::Key_F5));
+    item(estoque, QStringLiteral("&Entradas no Estoque"), &TFrmPrincipal::EntradasnoEstoque1Click,
+         QKeySequence(Qt::Key_F5));
     item(estoque, QStringLiteral("&Outras Saídas"), nullptr, QKeySequence(Qt::Key_F6));
     item(estoque, QStringLiteral("Controle de Crediário"));
     item(estoque, QStringLiteral("Histórico de vendas"));
@@ -233,10 +236,11 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
     };
     btn4 = botao("btn4", QStringLiteral("Produtos - [F4]"), QStyle::SP_FileDialogDetailedView,
                  &TFrmPrincipal::Produto2Click);
-    btn1 = botao("btn1", QStringLiteral("Fornecedor - [F3]"), QStyle::SP_DirHomeIcon);
+    btn1 = botao("btn1", QStringLiteral("Fornecedor - [F3]"), QStyle::SP_DirHomeIcon, &TFrmPrincipal::Fornecedor1Click);
     SpeedButton1 = botao("SpeedButton1", QStringLiteral("Clientes - [F2]"), QStyle::SP_FileDialogContentsView,
                          &TFrmPrincipal::Cliente1Click);
-    SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown);
+    SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown,
+                         &TFrmPrincipal::EntradasnoEstoque1Click);
     btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp);
     SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView);
     btn5 = botao("btn5", QStringLiteral("Sair - [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPrincipal::btn5Click);
@@ -566,6 +570,19 @@ void TFrmPrincipal::Produto2Click() {
     TFrmProdutos produtos(dm_, this);
     produtos.exec();
     produtos.hide();
+}
+
+void TFrmPrincipal::Fornecedor1Click() {
+    TFrmFornecedor fornecedores(dm_, this);
+    fornecedores.exec();
+    fornecedores.hide();
+}
+
+void TFrmPrincipal::EntradasnoEstoque1Click() {
+    TFrmOutrasEntradas entradas(dm_, SpCod_Usuario, this);
+    entradas.Tag = 0;
+    entradas.exec();
+    entradas.hide();
 }
 
 void TFrmPrincipal::SecaoGrupoSubGrupo1Click() {

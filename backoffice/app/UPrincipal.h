@@ -61,6 +61,8 @@ public:
     void Cliente1Click();      // Cadastros > Cliente > "&Cliente", SpeedButton1 and F2
     void Vendedor1Click();     // Cadastros > "&Vendedor"
     void Usuarios1Click();     // Cadastros > "Usuários"
+    void Fornecedor1Click();         // Cadastros > "&Fornecedor", btn1 and F3
+    void EntradasnoEstoque1Click();  // Controle de Estoque > "&Entradas no Estoque", SpeedButton2 and F5
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -65,7 +65,8 @@ TDmDados::TDmDados(QObject* parent)
       zqrUsuarios(conexaoA, QStringLiteral("select *, (CASE WHEN OPERADOR_CAIXA = 'N' THEN 'ADMINISTRADOR' ELSE "
                                            "'OPERADOR DE CAIXA' END) as Tipo from usuario")),
       QProd(conexaoA, kQProd), QConsCliente(conexaoA, kQConsCliente),
-      Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")) {
+      Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")),
+      Q_Consulta_Fornecedor(conexaoA, QStringLiteral("SELECT * FROM FORNECEDOR")) {
     setObjectName(QStringLiteral("DmDados"));
     DmDados = this;
 }

@@ -47,6 +47,9 @@ public:
     Db::Query QProd;
     Db::Query QConsCliente;
     Db::Query Q_Consulta_Vendedor;
+    // The supplier search's query, which the supplier window shows and the goods-in
+    // windows follow; its last statement stays for the whole run.
+    Db::Query Q_Consulta_Fornecedor;
 
     static const QString kQProd;        // statement base of QProd
     static const QString kQConsCliente; // statement base of QConsCliente

@@ -6,34 +6,43 @@
 #include <QLineEdit>
 #include <optional>
 
+class QToolButton;
+
 namespace Kordane {
 
-// A date field typed as dd/mm/yyyy that may stay empty (the original's date edits).
+// The back office's date edits (the original's date edits that may stay empty): a
+// date typed as dd/mm/yyyy in a masked edit, "  /  /    " when empty, and a button
+// beside it that opens a calendar. Limpaedit and EDedit treat it as a line edit.
 class EditData : public QLineEdit {
     Q_OBJECT
 public:
-    explicit EditData(QWidget* parent = nullptr) : QLineEdit(parent) {
-        setInputMask(QStringLiteral("99/99/9999; "));
-        setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    }
+    explicit EditData(QWidget* parent = nullptr);
 
+    // No digit typed.
+    bool vazia() const;
+    // The date typed; invalid when the edit is empty or holds no real date.
+    QDate data() const;
     // None when no digit was typed; throws EConvertError when the digits make no date.
-    std::optional<QDate> data() const {
-        QString digitos = text();
-        if (digitos.remove(u'/').trimmed().isEmpty())
+    std::optional<QDate> dataConvertida() const {
+        if (vazia())
             return std::nullopt;
-        const QDate d = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+        const QDate d = data();
         if (!d.isValid())
             throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(displayText()));
         return d;
     }
-    // An invalid date empties the field.
-    void setData(const QDate& d) {
-        if (d.isValid())
-            setText(d.toString(QStringLiteral("dd/MM/yyyy")));
-        else
-            clear();
-    }
+    // An invalid date empties the edit.
+    void setData(QDate dia);
+
+    // The edit with its calendar button, to be laid out in the edit's place. The
+    // button takes the name given; it does nothing while the edit is disabled.
+    QWidget* comCalendario(const QString& nomeBotao);
+    QToolButton* botaoCalendario() const { return calendario_; }
+
+private:
+    void AbreCalendario();
+
+    QToolButton* calendario_ = nullptr;
 };
 
 } // namespace Kordane

@@ -1,5 +1,8 @@
 #include "ModeloDataset.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace Kordane {
 
 ModeloDataset::ModeloDataset(Db::Query& dados, std::vector<Db::GridColumn> colunas, QObject* parent)
@@ -37,6 +40,32 @@ QVariant ModeloDataset::headerData(int section, Qt::Orientation orientation, int
     if (section < 0 || section >= columnCount())
         return QVariant();
     return colunas_[static_cast<size_t>(section)].title;
+}
+
+GradeDataset::GradeDataset(QWidget* pai, const QString& nome, Db::Query& dados, std::vector<Db::GridColumn> colunas)
+    : grade_(new QTableView(pai)), modelo_(new ModeloDataset(dados, std::move(colunas), grade_)) {
+    grade_->setObjectName(nome);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->verticalHeader()->hide();
+    grade_->setModel(modelo_);
+    Db::Query* q = &dados;
+    QObject::connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, grade_,
+                     [q](const QModelIndex& i) {
+                         if (i.isValid() && i.row() < q->recordCount())
+                             q->setRecNo(i.row());
+                     });
+}
+
+void GradeDataset::reload() {
+    Db::Query& q = modelo_->dados();
+    if (q.isActive())
+        q.first();
+    modelo_->reload();
+    grade_->resizeColumnsToContents();
+    if (q.isActive() && q.recordCount() > 0)
+        grade_->setCurrentIndex(modelo_->index(0, 0));
 }
 
 } // namespace Kordane

@@ -20,7 +20,21 @@ void TPrecosProduto::margemAlterada() {
     if (m->isZero())
         varejo = formatMoney(*c);
     else
-        varejo = formatMoney((*c + (*c * *m).dividedBy(Money::fromInt(100))).roundedTo(2));
+        varejo = formatMoney(varejoPelaMargem(*c, *m).roundedTo(2));
+}
+
+Money TPrecosProduto::varejoPelaMargem(Money custo, Money margem) {
+    using money_detail::Int128;
+    // c x m has eight decimals; divided by 100 and by the scale it comes back to four.
+    const Int128 acrescimo =
+        money_detail::divRoundHalfAway(static_cast<Int128>(custo.raw()) * margem.raw(), Int128(Money::Scale) * 100);
+    return custo + Money::fromRaw(static_cast<int64_t>(acrescimo));
+}
+
+Money TPrecosProduto::varejoDaEntrada(Money custo, Money margem, Money varejoAtual) {
+    if (margem.isZero())
+        return varejoAtual;
+    return varejoPelaMargem(custo, margem).roundedTo(1);
 }
 
 void TPrecosProduto::margemSaiu() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QString>
 
 namespace Kordane {
@@ -31,6 +33,16 @@ public:
     void custoAlterado();
     // Cost left empty: "0", then the cost-changed rules.
     void custoSaiuVazio();
+
+    // The markup rule both the product window and the goods received use: cost +
+    // cost x margin / 100, worked out exactly and rounded once, half away from zero,
+    // to four decimals.
+    static Money varejoPelaMargem(Money custo, Money margem);
+    // The retail price a product gets when goods are received at this unit cost: the
+    // markup rule rounded to one decimal (10,00 at 35 % gives 13,5; 3,33 at 50 %
+    // gives 5,0). A product without a margin keeps the retail price it has, which was
+    // set by hand.
+    static Money varejoDaEntrada(Money custo, Money margem, Money varejoAtual);
 };
 
 } // namespace Kordane

@@ -158,7 +158,7 @@ QValidator* digitos(QObject* pai) {
 }
 
 EditMoeda* moeda(QWidget* pai, const char* nome) {
-    auto* e = new EditMoeda(pai);
+    auto* e = new EditMoeda(pai, 2, true);
     e->setObjectName(QString::fromLatin1(nome));
     return e;
 }
@@ -560,12 +560,12 @@ void TFrmClientes::BtnGravarClick() {
         q.param(QStringLiteral("CPF"), textoDaMascara(EdtCNPJ));
         q.param(QStringLiteral("RG"), EdtDoc->text());
         q.param(QStringLiteral("APELIDO"), EdtApelido->text());
-        q.param(QStringLiteral("LIMITE"), EdtLimiteDisponivel->valor());
+        q.param(QStringLiteral("LIMITE"), EdtLimiteDisponivel->valorConvertido());
         q.param(QStringLiteral("ATIVO"), simNao(RDGAtivo->itemIndex() == 0));
         q.param(QStringLiteral("OBS"), MemoObsCliente->toPlainText());
-        const std::optional<QDate> nascimento = EdtNasc->data();
+        const std::optional<QDate> nascimento = EdtNasc->dataConvertida();
         q.param(QStringLiteral("NASCIMENTO"), nascimento ? Db::Value(*nascimento) : Db::Value::null());
-        q.param(QStringLiteral("DATACADASTRO"), EdtDataCadastro->data().value_or(today()));
+        q.param(QStringLiteral("DATACADASTRO"), EdtDataCadastro->dataConvertida().value_or(today()));
         const QString atraso = Trim(EdtAtrazoMaximo->text());
         q.param(QStringLiteral("ATRAZO"), atraso.isEmpty() ? Db::Value::null() : Db::Value(StrToInt(atraso)));
         q.param(QStringLiteral("CELULAR"), EdtCel->text());
@@ -574,7 +574,7 @@ void TFrmClientes::BtnGravarClick() {
         q.param(QStringLiteral("CONTROLAR"), simNao(CheckControlarLimite->isChecked()));
         q.param(QStringLiteral("EMAIL"), EdtEmail->text());
         q.param(QStringLiteral("PESSOA"), ComboFJ->currentIndex());
-        q.param(QStringLiteral("RENDA"), EdtRenda->valor());
+        q.param(QStringLiteral("RENDA"), EdtRenda->valorConvertido());
         if (alteracao)
             q.param(QStringLiteral("COD"), StrToInt(Edit1->text()));
     });

@@ -8,8 +8,7 @@
 
 #include <QFocusEvent>
 
-#include <QCalendarWidget>
-
+#include "EditData.h"
 #include "EditMoeda.h"
 #include "Guarded.h"
 #include "LabelClicavel.h"
@@ -26,6 +25,7 @@
 #include "UFrmMarcas.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
+#include "UProdutoComposicao.h"
 #include "Ubibliotecas.h"
 #include "Udm.h"
 
@@ -254,39 +254,13 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     EdtMargem = moeda("EdtMargem");
     EdtPromocao = moeda("EdtPromocao");
     QtdEstoque = moeda("QtdEstoque");
-    EdtDataValidade = edit("EdtDataValidade", 0);
-    EdtDataValidade->setInputMask(QStringLiteral("99/99/9999; "));
+    EdtDataValidade = new EditData(Corpo);
+    EdtDataValidade->setObjectName(QStringLiteral("EdtDataValidade"));
     g->addWidget(EdtPrecoPrazo, linha, 0);
     g->addWidget(EdtMargem, linha, 1);
     g->addWidget(EdtPromocao, linha, 2);
     g->addWidget(QtdEstoque, linha, 3);
-    {
-        // The date edit with its calendar.
-        auto* caixaData = new QWidget(EdtDataValidade->parentWidget());
-        auto* dataLayout = new QHBoxLayout(caixaData);
-        dataLayout->setContentsMargins(0, 0, 0, 0);
-        dataLayout->setSpacing(2);
-        dataLayout->addWidget(EdtDataValidade, 1);
-        auto* calendario = new QToolButton(caixaData);
-        calendario->setObjectName(QStringLiteral("BtnCalendarioValidade"));
-        calendario->setText(QStringLiteral("..."));
-        calendario->setFocusPolicy(Qt::NoFocus);
-        dataLayout->addWidget(calendario);
-        connect(calendario, &QToolButton::clicked, this, [this, calendario] {
-            auto* popup = new QCalendarWidget(this);
-            popup->setWindowFlags(Qt::Popup);
-            popup->setAttribute(Qt::WA_DeleteOnClose);
-            const QDate atual = QDate::fromString(EdtDataValidade->text(), QStringLiteral("dd/MM/yyyy"));
-            popup->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
-            connect(popup, &QCalendarWidget::clicked, this, [this, popup](QDate dia) {
-                EdtDataValidade->setText(dia.toString(QStringLiteral("dd/MM/yyyy")));
-                popup->close();
-            });
-            popup->move(calendario->mapToGlobal(QPoint(0, calendario->height())));
-            popup->show();
-        });
-        g->addWidget(caixaData, linha, 4);
-    }
+    g->addWidget(EdtDataValidade->comCalendario(QStringLiteral("BtnCalendarioValidade")), linha, 4);
     ++linha;
     rotulo(QStringLiteral("Margem Lucro"), linha, 0);
     rotulo(QStringLiteral("Preço Varejo"), linha, 1);
@@ -296,7 +270,6 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     g->addWidget(edtLucro, linha, 0);
     g->addWidget(edtValor, linha, 1);
     BitBtn1 = botao("BitBtn1", QStringLiteral("Composição Preço"));
-    BitBtn1->setVisible(false);
     g->addWidget(BitBtn1, linha, 2);
 
     Image2 = new LabelClicavel(Corpo);
@@ -351,6 +324,7 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     });
     liga(BtnConsUndEntrada, [this] { AbreConsulta(std::make_unique<TFrmConsUnidMedidas>(dm_, this), 1); });
     liga(BtnConsUndSaida, [this] { AbreConsulta(std::make_unique<TFrmConsUnidMedidas>(dm_, this), 2); });
+    liga(BitBtn1, [this] { BitBtn1Click(); });
     liga(BtnAddLab, [this] {
         TfrmMarcas janela(dm_, this);
         janela.exec();
@@ -488,7 +462,7 @@ void TFrmProdutos::EdtChange() {
     EscrevePrecos(p);
 }
 
-// A kit's cost is the sum of its components' costs.
+// A kit's cost is the sum of its components' costs, each times its quantity.
 void TFrmProdutos::Edit1Change() {
     const QString codigo = Trim(Edit1->text());
     if (codigo.isEmpty())
@@ -499,18 +473,30 @@ void TFrmProdutos::Edit1Change() {
     } catch (const EConvertError&) {
         return;
     }
-    const Db::ResultSet r = dm_.conexaoA.select(
-        QStringLiteral("SELECT SUM(P.PRECO_PRAZO) AS PRECO_CUSTO FROM PRODUTO_COMPOSICAO C INNER JOIN PRODUTO P ON "
-                       "P.COD_PRO = C.COD_PRO INNER JOIN UNIDADE_MEDIDA U ON U.CODIGO = P.COD_UNI_SAI WHERE "
-                       "C.COD_PRO_COMPOSICAO = :CODPRO"),
-        {{QStringLiteral("CODPRO"), chave}});
-    if (r.empty() || r.rows[0][u"PRECO_CUSTO"].isNull())
+    const std::optional<Money> custo = TFrmProdutosComposicao::CustoDoKit(dm_.conexaoA, chave);
+    if (!custo)
         return;
     {
         const QSignalBlocker bloqueio(EdtPrecoPrazo);
-        EdtPrecoPrazo->setText(formatMoney(r.rows[0][u"PRECO_CUSTO"].toMoney()));
+        EdtPrecoPrazo->setText(formatMoney(*custo));
     }
     EdtPrecoPrazoChange();
+}
+
+// The composition of the product shown; a product not saved yet has none.
+void TFrmProdutos::BitBtn1Click() {
+    int chave = 0;
+    try {
+        chave = StrToInt(Trim(Edit1->text()));
+    } catch (const EConvertError&) {
+        showWarning(QStringLiteral("Salve o produto antes de informar a sua composição!"), kAviso);
+        return;
+    }
+    TFrmProdutosComposicao composicao(dm_, *this, this);
+    composicao.pnlProduto->setText(EdtNome->text());
+    composicao.spCodProdComp = chave;
+    composicao.exec();
+    composicao.hide();
 }
 
 // --- names of the codes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbConnection.h"
+#include "EditData.h"
 #include "Money.h"
 #include "PrecosProduto.h"
 #include "UFrmCadastro.h"
@@ -58,6 +59,7 @@ public:
     void edtValorExit();
     void EdtChange(); // the promotion price
     void Edit1Change();
+    void BitBtn1Click(); // the composition of the product shown
     void Image2Click();
     void EdtDataValidadeExit();
 
@@ -102,7 +104,7 @@ public:
     QLineEdit* edtValor = nullptr;
     QLineEdit* EdtPromocao = nullptr;
     QLineEdit* QtdEstoque = nullptr;
-    QLineEdit* EdtDataValidade = nullptr;
+    EditData* EdtDataValidade = nullptr;
     LabelClicavel* Image2 = nullptr;
     QPushButton* BtnConsLab = nullptr;
     QPushButton* BtnAddLab = nullptr;

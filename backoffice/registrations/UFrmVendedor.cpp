@@ -44,7 +44,7 @@ TFrmVendedor::TFrmVendedor(TDmDados& dm, QWidget* parent)
     ComboAtivo->setObjectName(QStringLiteral("ComboAtivo"));
     ComboAtivo->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
     ComboAtivo->setCurrentIndex(-1);
-    EdtComissao = new EditMoeda(Corpo);
+    EdtComissao = new EditMoeda(Corpo, 2, true);
     EdtComissao->setObjectName(QStringLiteral("EdtComissao"));
     EdtComissao->setFixedWidth(EdtComissao->fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 16);
     EdtNome = new QLineEdit(Corpo);
@@ -72,7 +72,7 @@ TFrmVendedor::TFrmVendedor(TDmDados& dm, QWidget* parent)
 
 void TFrmVendedor::ParametrosGravar(Db::Query& q) {
     q.param(QStringLiteral("ATIVO"), ComboAtivo->currentText().left(1));
-    q.param(QStringLiteral("COMISSAO"), EdtComissao->valor());
+    q.param(QStringLiteral("COMISSAO"), EdtComissao->valorConvertido());
 }
 
 // The seller of edtCod as the bound fields show it; "Ativo" is "SIM" only for 'S'.

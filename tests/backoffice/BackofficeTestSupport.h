@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "IniFile.h"
+#include "NumberFormat.h"
 #include "Paths.h"
 #include "TestDatabase.h"
 
@@ -45,6 +46,40 @@ private:
     QTemporaryDir dir_;
     QByteArray anterior_;
 };
+
+// A product row with the values a test cares about (numbers as typed, "1,5"); the
+// rest as the product window saves it. A null stock text stores no stock at all.
+struct ProdutoDeTeste {
+    QString barra;
+    QString nome;
+    const char* custo = "0";
+    const char* margem = "0";
+    const char* varejo = "0";
+    const char* estoque = "0";
+    int grupo = 1;
+    int unidade = 1;
+};
+
+inline qint64 insereProduto(Db::Connection& db, const ProdutoDeTeste& p) {
+    auto numero = [](const char* t) { return t ? Db::Value(*parseDecimalBr(QString::fromLatin1(t))) : Db::Value(); };
+    return static_cast<qint64>(
+        db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                                  "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, PRECO_PROMOCAO, "
+                                  "PRECO_PRAZO, MARGEM_LUCRO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) values (:B, "
+                                  "'PRODUTO ACABADO', :N, :N, 1, 1, :G, 1, :U, :U, :V, 0, :C, :M, :Q, 'S', 'S')"),
+                   {{"B", p.barra},
+                    {"N", p.nome},
+                    {"G", p.grupo},
+                    {"U", p.unidade},
+                    {"V", numero(p.varejo)},
+                    {"C", numero(p.custo)},
+                    {"M", numero(p.margem)},
+                    {"Q", numero(p.estoque)}})
+            .insertId);
+}
+
+// A decimal typed with a comma ("2,5"), for comparing with what was stored.
+inline Money dec(const char* texto) { return *parseDecimalBr(QString::fromLatin1(texto)); }
 
 // Types text into an edit as a user would, one key at a time.
 inline void digita(QLineEdit* edit, const QString& text) {

@@ -327,7 +327,8 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("Marcas"), QStringLiteral("C&lassificação"), QStringLiteral("&Cliente"),
                           QStringLiteral("&Vendedor"), QStringLiteral("Usuários"), QStringLiteral("&Sair"),
                           QStringLiteral("Conectar via rede"), QStringLiteral("Backup de dados"),
-                          QStringLiteral("Atualizar"), QStringLiteral("Suporte")};
+                          QStringLiteral("Atualizar"), QStringLiteral("Suporte"), QStringLiteral("&Fornecedor"),
+                          QStringLiteral("&Entradas no Estoque")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);

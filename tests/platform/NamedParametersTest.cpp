@@ -24,6 +24,7 @@ TEST(NamedParameters, TurnsNamesIntoMarkersAndLeavesQuotedTextAlone) {
         {"select 1 -- :not\n, :YES", "select 1 -- :not\n, ?", {"YES"}},
         {"select /* :not */ :YES # :not", "select /* :not */ ? # :not", {"YES"}},
         {"select 1 : 2", "select 1 : 2", {}},
+        {"where COD_PRO = :1 AND COD_PRO_COMPOSICAO = :2", "where COD_PRO = ? AND COD_PRO_COMPOSICAO = ?", {"1", "2"}},
     };
     for (const ParseCase& c : cases) {
         const Db::ParsedStatement p = Db::parseNamedParameters(QString::fromUtf8(c.sql));
