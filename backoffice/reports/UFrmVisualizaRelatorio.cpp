@@ -66,6 +66,7 @@ TFrmVisualizaRelatorio::TFrmVisualizaRelatorio(std::shared_ptr<ReportDocument> d
     };
     BtnImprimir = button(QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir"), QStyle::SP_CustomBase,
                          QStringLiteral("Imprimir (Ctrl+P)"));
+    BtnImprimir->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)));
     BtnExportarPdf = button(QStringLiteral("BtnExportarPdf"), QStringLiteral("PDF"), QStyle::SP_DialogSaveButton,
                             QStringLiteral("Exportar para PDF"));
     BtnExportarCsv = button(QStringLiteral("BtnExportarCsv"), QStringLiteral("CSV"), QStyle::SP_DialogSaveButton,

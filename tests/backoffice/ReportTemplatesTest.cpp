@@ -6,17 +6,24 @@
 // statement each is bound to. A window that is built replaces its statement here by the
 // one its code runs (its constant or its store's statement).
 #include "BackofficeTestSupport.h"
+#include "Clock.h"
+#include "ConsultasEstoque.h"
 #include "NamedParameters.h"
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportTemplate.h"
 #include "ReportTestSupport.h"
+#include "UFrmVisualizaRelatorio.h"
 #include "Udm.h"
 
 #include <QDir>
+#include <QLabel>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Kordane;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -30,47 +37,6 @@ struct TemplateUse {
     QString window;
     std::vector<BoundDataset> datasets;
 };
-
-QString lines(std::initializer_list<const char*> parts)
-{
-    QStringList out;
-    for (const char* p : parts)
-        out << QString::fromUtf8(p);
-    return out.join(QLatin1Char('\n'));
-}
-
-// The stock reports' common select list and joins.
-QString produtosInventario(const QString& tail)
-{
-    return lines({"SELECT", "   PRODUTO.COD_PRO,", "   PRODUTO.CODIGO_BARRA_PRO,", "   PRODUTO.ESTOQUE_MINIMO,",
-                  "   PRODUTO.QUANT_ESTOQ,", "   PRODUTO.NOME_PRO,", "   PRODUTO.PRECO_VAREJO,", "   PRODUTO.PRECO_PROMOCAO,",
-                  "   PRODUTO.DATA_VALIDADE,", "   MARCAS.DESCRICAO as MARCA,", "   SECAO.NOME_SEC,",
-                  "   SECAO_GRUPO.DESCRICAO AS GRUPO,", "   SECAO_GRUPO_SUBGRUPO.DESCRICAO AS SUBGRUPO,",
-                  "   UNIDADE_MEDIDA.DESCRICAO AS UNIDADE,",
-                  "   (PRODUTO.PRECO_VAREJO * PRODUTO.QUANT_ESTOQ) AS VL_TOTAL_EM_PROD,",
-                  "   (PRODUTO.PRECO_VAREJO - PRODUTO.PRECO_PRAZO) AS LUCRO_UNITARIO", " FROM", "   MARCAS",
-                  "   INNER JOIN PRODUTO ON (MARCAS.CODIGO = PRODUTO.COD_MARC)",
-                  "   INNER JOIN SECAO ON (PRODUTO.COD_SEC = SECAO.COD_SEC)",
-                  "   INNER JOIN SECAO_GRUPO ON (SECAO_GRUPO.COD_GRUPO = PRODUTO.COD_GRUP)",
-                  "   INNER JOIN SECAO_GRUPO_SUBGRUPO ON (SECAO_GRUPO_SUBGRUPO.COD_SUBGRUPO = PRODUTO.COD_SGRUP)",
-                  "   INNER JOIN UNIDADE_MEDIDA ON (PRODUTO.COD_UNI_SAI = UNIDADE_MEDIDA.CODIGO)"})
-        + tail;
-}
-
-QString produtoMinimo()
-{
-    return lines({"SELECT", "   PRODUTO.COD_PRO,", "   PRODUTO.CODIGO_BARRA_PRO,", "   PRODUTO.ESTOQUE_MINIMO,",
-                  "   PRODUTO.QUANT_ESTOQ,", "   PRODUTO.NOME_PRO,", "   PRODUTO.PRECO_VAREJO,", "   PRODUTO.PRECO_PRAZO,",
-                  "   PRODUTO.PRECO_PROMOCAO,", "   PRODUTO.DATA_VALIDADE,", "   MARCAS.DESCRICAO AS MARCA,",
-                  "   SECAO.NOME_SEC,", "   SECAO_GRUPO.DESCRICAO AS GRUPO,",
-                  "   SECAO_GRUPO_SUBGRUPO.DESCRICAO AS SUBGRUPO,", "   UNIDADE_MEDIDA.DESCRICAO AS UNIDADE", " FROM",
-                  "   MARCAS", "   INNER JOIN PRODUTO ON (MARCAS.CODIGO = PRODUTO.COD_MARC)",
-                  "   INNER JOIN SECAO ON (PRODUTO.COD_SEC = SECAO.COD_SEC)",
-                  "   INNER JOIN SECAO_GRUPO ON (SECAO_GRUPO.COD_GRUPO = PRODUTO.COD_GRUP)",
-                  "   INNER JOIN SECAO_GRUPO_SUBGRUPO ON (SECAO_GRUPO_SUBGRUPO.COD_SUBGRUPO = PRODUTO.COD_SGRUP)",
-                  "   INNER JOIN UNIDADE_MEDIDA ON (PRODUTO.COD_UNI_SAI = UNIDADE_MEDIDA.CODIGO)",
-                  " AND PRODUTO.QUANT_ESTOQ <= PRODUTO.ESTOQUE_MINIMO ORDER BY PRODUTO.COD_PRO"});
-}
 
 const QString kEntradasCampos = QStringLiteral(
     "ENTRADAS.COD_OUTRA, ENTRADAS.DATA_OUTRA, ENTRADAS.COD_FOR, ENTRADAS.COD_EMP, ENTRADAS.TOTAL_OUTRA, "
@@ -95,12 +61,13 @@ std::vector<TemplateUse> uses()
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TFrmConsultaEstoque"),
          {empresaMinuscula,
           {QStringLiteral("Produtos"),
-           produtosInventario(QStringLiteral(" AND PRODUTO.QUANT_ESTOQ > 0 ORDER BY PRODUTO.COD_PRO"))}}},
+           sqlProdutosInventario() + QStringLiteral(" AND PRODUTO.QUANT_ESTOQ > 0 ORDER BY PRODUTO.COD_PRO")}}},
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TProdVencimento"),
          {empresaMinuscula,
-          {QStringLiteral("Produtos"), produtosInventario(QStringLiteral("WHERE PRODUTO.DATA_VALIDADE < :VALIDADE"))}}},
+          {QStringLiteral("Produtos"), sqlProdutosInventario() + QStringLiteral("WHERE PRODUTO.DATA_VALIDADE < :VALIDADE")}}},
         {QStringLiteral("RelMinimo.fr3"), QStringLiteral("TFrmConsultaEstoque"),
-         {{QStringLiteral("Produtos"), produtoMinimo()}}},
+         {{QStringLiteral("Produtos"),
+           sqlProdutoMinimo() + QStringLiteral(" AND PRODUTO.QUANT_ESTOQ <= PRODUTO.ESTOQUE_MINIMO ORDER BY PRODUTO.COD_PRO")}}},
         {QStringLiteral("RelEntradas.fr3"), QStringLiteral("TFrmRelEntradas"),
          {Empresa,
           {QStringLiteral("Entradas"),
@@ -303,6 +270,70 @@ TEST(ReportTemplates, ShippedTemplatesFollowTheirPages)
             for (const ReportItem& it : b.items)
                 EXPECT_LE(it.x + it.w, width + 0.01) << "line " << it.fileLine;
     }
+}
+
+TEST(ReportTemplates, InventoryOfTheShopsProductsAsTheUserSeesIt)
+{
+    RaizDeTeste raiz;
+    installShippedTemplates();
+    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(14, 5)));
+    setClock(&clock);
+    Db::Connection db(TestDatabase::settings());
+    db.executeScript(QStringLiteral(
+        "update empresa set FANTASIA_EMP = 'MERCADINHO SÃO JOÃO';"
+        "insert into secao_grupo (COD_SEC, COD_GRUPO, DESCRICAO) values (1, 1, 'BEBIDAS');"
+        "insert into secao_grupo_subgrupo (COD_SEC, COD_GRUPO, COD_SUBGRUPO, DESCRICAO) values (1, 1, 1, 'REFRIGERANTES');"
+        "insert into produto (COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, COD_SEC, COD_GRUP,"
+        " COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, ESTOQUE_MINIMO,"
+        " DATA_VALIDADE, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) values"
+        " (1, '7891000100103', 'REVENDA', 'REFRIGERANTE COLA 2L', 'REFRI COLA', 1, 1, 1, 1, 1, 1, 9.90, 8.99, 6.50,"
+        "  120, 24, '2027-03-01', 'S', 'S'),"
+        " (2, '7891000200200', 'REVENDA', 'ÁGUA MINERAL 500ML', 'AGUA', 1, 1, 1, 1, 1, 1, 2.50, 0, 1.10, 480.5, 100,"
+        "  NULL, 'S', 'S'),"
+        " (3, '7891000300307', 'REVENDA', 'SUCO DE UVA 1L', 'SUCO', 1, 1, 1, 1, 1, 1, 7.00, 0, 4.00, 0, 10, NULL, 'S', 'S')"));
+    TDmDados dm;
+    Db::Query empresa(db, dm.tb_empresa.sql());
+    empresa.open();
+    Db::Query produtos(db, sqlProdutosInventario() + QStringLiteral(" AND PRODUTO.QUANT_ESTOQ > 0 ORDER BY PRODUTO.COD_PRO"));
+    produtos.open();
+
+    Report report;
+    report.bind(QStringLiteral("empresa"), empresa);
+    report.bind(QStringLiteral("Produtos"), produtos);
+    {
+        RecordingReports reports;
+        ASSERT_TRUE(report.preview(nullptr, templateInProgramFolder(QStringLiteral("RelProdutosInventario.fr3")),
+                                   ReportExport::Pdf));
+        ASSERT_EQ(reports.runs.size(), 1u);
+        const std::string pdf = reports.runs[0].text().toStdString();
+        EXPECT_THAT(pdf, HasSubstr("segunda-feira de 21 de dezembro de 2026"));
+        EXPECT_THAT(pdf, HasSubstr("Lista de Produtos"));
+        EXPECT_THAT(pdf, HasSubstr("7891000100103"));
+        EXPECT_THAT(pdf, HasSubstr("ÁGUA MINERAL 500ML"));
+        EXPECT_THAT(pdf, Not(HasSubstr("SUCO DE UVA"))); // no stock, not in the inventory
+        EXPECT_THAT(pdf, HasSubstr("01/03/2027"));
+        EXPECT_THAT(pdf, HasSubstr("1.188,00")); // 9,90 x 120 in products
+        EXPECT_THAT(pdf, HasSubstr("600,5 unid."));
+        EXPECT_THAT(pdf, HasSubstr("R$: 1.080,70")); // 3,40 x 120 + 1,40 x 480,5
+        EXPECT_THAT(pdf, HasSubstr("R$: 2.389,25")); // 9,90 x 120 + 2,50 x 480,5
+        EXPECT_THAT(pdf, HasSubstr("02:05 pm"));
+    }
+
+    // The preview as the user sees it, at the two screen sizes of the shop.
+    auto doc = report.prepare(templateInProgramFolder(QStringLiteral("RelProdutosInventario.fr3")));
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        TFrmVisualizaRelatorio f(doc, ReportExport::Pdf);
+        f.resize(size);
+        f.show();
+        QApplication::processEvents();
+        const QImage shot = f.grab().toImage();
+        ASSERT_FALSE(f.Pagina->pixmap().isNull());
+        EXPECT_EQ(f.Pagina->pixmap().width(), qRound(279.4 / 25.4 * f.logicalDpiX()));
+        if (const QString folder = qEnvironmentVariable("ORVIA_SCREENSHOTS"); !folder.isEmpty())
+            shot.save(QStringLiteral("%1/visualizar-inventario-%2.png").arg(folder).arg(size.width()));
+    }
+    setClock(nullptr);
+    TestDatabase::recreate();
 }
 
 } // namespace
