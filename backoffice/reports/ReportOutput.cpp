@@ -78,35 +78,49 @@ void paintReportPage(ReportDocument& document, int page, QPainter& painter, doub
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
+    // Most items of a page share a few fonts and pens: each is made once.
+    QHash<const ReportItem*, QFont> fonts;
     const ReportItem* lastFontItem = nullptr;
+    double lastPen = -1;
+    auto pen = [&](double width) {
+        if (width == lastPen)
+            return;
+        QPen p(Qt::black);
+        p.setWidthF(qMax(0.5, width * k));
+        painter.setPen(p);
+        lastPen = width;
+    };
+    pen(0.2);
     for (const ReportPlacedItem& p : items) {
         const QRectF r = toDevice(p.rect, k);
-        QPen pen(Qt::black);
-        pen.setWidthF(qMax(0.5, p.penWidth * k));
-        painter.setPen(pen);
         switch (p.kind) {
         case ReportItem::Kind::Text: {
             if (!p.text.isEmpty()) {
                 if (p.item != lastFontItem) {
-                    painter.setFont(fontOf(p.item->font));
+                    auto f = fonts.find(p.item);
+                    if (f == fonts.end())
+                        f = fonts.insert(p.item, fontOf(p.item->font));
+                    painter.setFont(*f);
                     lastFontItem = p.item;
                 }
                 const int flags = p.item->align | (p.item->wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-                // A little room inside the box, as the texts of a frame need.
+                // A little room inside the box, as the texts of a frame need. A text
+                // longer than its box is clipped by drawText itself.
                 const double pad = 0.5 * k;
-                painter.save();
-                painter.setClipRect(r);
                 painter.drawText(r.adjusted(pad, 0, -pad, 0), flags, p.text);
-                painter.restore();
             }
-            if (p.frame)
+            if (p.frame) {
+                pen(p.penWidth);
                 drawFrame(painter, r, p.frame);
+            }
             break;
         }
         case ReportItem::Kind::Rect:
+            pen(p.penWidth);
             drawFrame(painter, r, p.frame ? p.frame : FrameAll);
             break;
         case ReportItem::Kind::Line:
+            pen(p.penWidth);
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case ReportItem::Kind::Image: {
