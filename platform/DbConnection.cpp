@@ -562,6 +562,10 @@ struct Cursor::State {
 
     explicit State(const ConnectionSettings& settings) : connection(settings) {}
     ~State() {
+        // Left before its end: the connection goes first, so the rows not read are
+        // dropped with it rather than read to the end.
+        if (!atEnd)
+            connection.close();
         if (stmt)
             mysql_stmt_close(stmt);
     }
@@ -573,7 +577,7 @@ struct Cursor::State {
     }
 };
 
-Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params, unsigned batchRows)
+Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params)
     : state_(std::make_unique<State>(settings)) {
     State& s = *state_;
     s.connection.open();
@@ -587,10 +591,6 @@ Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Par
     const QByteArray text = parsed.sql.toUtf8();
     if (mysql_stmt_prepare(s.stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         s.fail();
-    unsigned long cursorType = CURSOR_TYPE_READ_ONLY;
-    unsigned long prefetch = batchRows == 0 ? 1 : batchRows;
-    mysql_stmt_attr_set(s.stmt, STMT_ATTR_CURSOR_TYPE, &cursorType);
-    mysql_stmt_attr_set(s.stmt, STMT_ATTR_PREFETCH_ROWS, &prefetch);
 
     const auto n = static_cast<size_t>(parsed.parameterNames.size());
     std::vector<MYSQL_BIND> paramBinds(n);

@@ -125,14 +125,15 @@ private:
     bool done_ = false;
 };
 
-// The rows of one SELECT read a batch at a time through a server-side cursor, on a
-// connection of its own made with the given settings: a long list can show its first
-// rows before the last one has arrived, while the statements of the program's own
-// connection go on. Parameters as for Connection::select.
+// The rows of one SELECT read as they arrive from the server, on a connection of its
+// own made with the given settings: a long list can show its first rows before the
+// last one has arrived, while the statements of the program's own connection go on.
+// The reader is expected to go on to the end without long pauses (the server gives up
+// on a client that stops reading for its net_write_timeout). Parameters as for
+// Connection::select.
 class Cursor {
 public:
-    Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params = {},
-           unsigned batchRows = 1000);
+    Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params = {});
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;

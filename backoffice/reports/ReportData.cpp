@@ -35,7 +35,7 @@ void StatementRows::start()
     if (started_)
         return;
     started_ = true;
-    cursor_ = std::make_unique<Db::Cursor>(connection_.settings(), sql_, params_, kBatch);
+    cursor_ = std::make_unique<Db::Cursor>(connection_.settings(), sql_, params_);
 }
 
 bool StatementRows::complete() const
