@@ -147,29 +147,34 @@ std::shared_ptr<ReportDocument> Report::prepare(const QString& templatePath)
     return std::make_shared<ReportDocument>(std::move(t), data_, appClock().now());
 }
 
-bool Report::preview(QWidget* parent, const QString& templatePath, ReportExports exports)
+namespace {
+
+// The template read for one click, or nullptr after its message.
+std::shared_ptr<ReportDocument> prepared(Report& report, const QString& templatePath)
 {
-    std::shared_ptr<ReportDocument> document;
     try {
-        document = prepare(templatePath);
+        return report.prepare(templatePath);
     } catch (const ReportTemplateError& e) {
         showError(e.message());
-        return false;
+        return nullptr;
     }
+}
+
+} // namespace
+
+bool Report::preview(QWidget* parent, const QString& templatePath, ReportExports exports)
+{
+    std::shared_ptr<ReportDocument> document = prepared(*this, templatePath);
+    if (!document)
+        return false;
     reportViewer().show(parent, std::move(document), exports);
     return true;
 }
 
 bool Report::print(QWidget* parent, const QString& templatePath)
 {
-    std::shared_ptr<ReportDocument> document;
-    try {
-        document = prepare(templatePath);
-    } catch (const ReportTemplateError& e) {
-        showError(e.message());
-        return false;
-    }
-    return reportViewer().print(parent, std::move(document));
+    std::shared_ptr<ReportDocument> document = prepared(*this, templatePath);
+    return document && reportViewer().print(parent, std::move(document));
 }
 
 void Report::exportPdf(const QString& templatePath, const QString& pdfFile)

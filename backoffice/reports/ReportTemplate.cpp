@@ -470,45 +470,37 @@ double ReportTemplate::pageHeight() const
     return landscape ? w : h;
 }
 
+void ReportTemplate::forEachExpression(const std::function<void(const ReportExpression&)>& visit) const
+{
+    auto one = [&](const std::shared_ptr<ReportExpression>& e) {
+        if (e)
+            visit(*e);
+    };
+    for (const ReportBlock& b : blocks)
+        one(b.groupBy);
+    for (const ReportBand& band : bands) {
+        one(band.visibleIf);
+        for (const ReportItem& it : band.items) {
+            one(it.visibleIf);
+            for (const ReportTextPart& p : it.parts)
+                one(p.expression);
+        }
+    }
+}
+
 std::vector<ReportFieldRef> ReportTemplate::fields() const
 {
     std::vector<ReportFieldRef> out;
-    auto add = [&](const std::shared_ptr<ReportExpression>& e) {
-        if (e)
-            e->collectFields(out);
-    };
-    for (const ReportBlock& b : blocks)
-        add(b.groupBy);
-    for (const ReportBand& band : bands) {
-        add(band.visibleIf);
-        for (const ReportItem& it : band.items) {
-            add(it.visibleIf);
-            for (const ReportTextPart& p : it.parts)
-                add(p.expression);
-        }
-    }
+    forEachExpression([&](const ReportExpression& e) { e.collectFields(out); });
     return out;
 }
 
 QStringList ReportTemplate::datasets() const
 {
     std::vector<QString> names;
-    auto add = [&](const std::shared_ptr<ReportExpression>& e) {
-        if (e)
-            e->collectDatasets(names);
-    };
-    for (const ReportBlock& b : blocks) {
+    for (const ReportBlock& b : blocks)
         names.push_back(b.dataset);
-        add(b.groupBy);
-    }
-    for (const ReportBand& band : bands) {
-        add(band.visibleIf);
-        for (const ReportItem& it : band.items) {
-            add(it.visibleIf);
-            for (const ReportTextPart& p : it.parts)
-                add(p.expression);
-        }
-    }
+    forEachExpression([&](const ReportExpression& e) { e.collectDatasets(names); });
     QStringList out;
     for (const QString& n : names)
         if (!out.contains(n))

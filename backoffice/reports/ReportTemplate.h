@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -170,6 +171,7 @@ public:
     // against their queries).
     std::vector<ReportFieldRef> fields() const;
     QStringList datasets() const;
+    void forEachExpression(const std::function<void(const ReportExpression&)>& visit) const;
 
 private:
     QString path_;

@@ -1,6 +1,6 @@
 #include "UFrmVisualizaRelatorio.h"
 
-#include "DbError.h"
+#include "Guarded.h"
 #include "MessageBoxes.h"
 #include "ProcessLauncher.h"
 #include "ReportDocument.h"
@@ -26,18 +26,6 @@ namespace Kordane {
 namespace {
 
 const double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
-
-template <class F>
-void guardedStep(F&& step)
-{
-    try {
-        step();
-    } catch (const Db::Error& e) {
-        showError(e.text());
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
 
 } // namespace
 
@@ -142,14 +130,14 @@ TFrmVisualizaRelatorio::TFrmVisualizaRelatorio(std::shared_ptr<ReportDocument> d
     layout->addWidget(Area, 1);
     layout->addWidget(LblVazio, 1);
 
-    connect(BtnImprimir, &QToolButton::clicked, this, [this] { guardedStep([this] { BtnImprimirClick(); }); });
-    connect(BtnExportarPdf, &QToolButton::clicked, this, [this] { guardedStep([this] { BtnExportarPdfClick(); }); });
-    connect(BtnExportarCsv, &QToolButton::clicked, this, [this] { guardedStep([this] { BtnExportarCsvClick(); }); });
+    connect(BtnImprimir, &QToolButton::clicked, this, [this] { guarded([this] { BtnImprimirClick(); }); });
+    connect(BtnExportarPdf, &QToolButton::clicked, this, [this] { guarded([this] { BtnExportarPdfClick(); }); });
+    connect(BtnExportarCsv, &QToolButton::clicked, this, [this] { guarded([this] { BtnExportarCsvClick(); }); });
     connect(BtnPrimeira, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(BtnAnterior, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
     connect(BtnProxima, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
     connect(BtnUltima, &QToolButton::clicked, this, [this] {
-        guardedStep([this] { document_->layoutAll(); });
+        guarded([this] { document_->layoutAll(); });
         showPage(document_->pageCount() - 1);
     });
     connect(EdtPagina, &QSpinBox::editingFinished, this, [this] { showPage(EdtPagina->value() - 1); });
@@ -170,8 +158,8 @@ TFrmVisualizaRelatorio::TFrmVisualizaRelatorio(std::shared_ptr<ReportDocument> d
         fit_ = 0;
         setZoom(z);
     });
-    connect(EdtLocalizar, &QLineEdit::returnPressed, this, [this] { guardedStep([this] { BtnLocalizarClick(); }); });
-    connect(BtnLocalizar, &QToolButton::clicked, this, [this] { guardedStep([this] { BtnLocalizarClick(); }); });
+    connect(EdtLocalizar, &QLineEdit::returnPressed, this, [this] { guarded([this] { BtnLocalizarClick(); }); });
+    connect(BtnLocalizar, &QToolButton::clicked, this, [this] { guarded([this] { BtnLocalizarClick(); }); });
     connect(BtnFechar, &QToolButton::clicked, this, &QDialog::reject);
 
     layoutTimer_.setSingleShot(true);
@@ -195,7 +183,7 @@ TFrmVisualizaRelatorio::~TFrmVisualizaRelatorio() = default;
 void TFrmVisualizaRelatorio::layoutMore()
 {
     bool failed = true;
-    guardedStep([&] {
+    guarded([&] {
         document_->layoutSome(2000);
         failed = false;
     });
@@ -226,7 +214,7 @@ void TFrmVisualizaRelatorio::updateNavigation()
 
 void TFrmVisualizaRelatorio::showPage(int page)
 {
-    guardedStep([&] { document_->layoutUntil(page + 2); });
+    guarded([&] { document_->layoutUntil(page + 2); });
     const int pages = document_->pageCount();
     page_ = qBound(0, page, qMax(0, pages - 1));
     render();
@@ -252,8 +240,6 @@ void TFrmVisualizaRelatorio::setZoom(double zoom)
         for (int i = 0; i < static_cast<int>(std::size(kZooms)); ++i)
             if (qAbs(kZooms[i] - zoom_) < 0.001)
                 ComboZoom->setCurrentIndex(i);
-        if (ComboZoom->currentIndex() < 0)
-            ComboZoom->setEditText(QStringLiteral("%1%").arg(qRound(zoom_ * 100)));
     }
     render();
 }
@@ -278,7 +264,7 @@ void TFrmVisualizaRelatorio::render()
     }
     const double ratio = devicePixelRatioF();
     QImage image;
-    guardedStep([&] { image = renderReportPage(*document_, page_, logicalDpiX() * zoom_ * ratio); });
+    guarded([&] { image = renderReportPage(*document_, page_, logicalDpiX() * zoom_ * ratio); });
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     Pagina->setPixmap(pixmap);
