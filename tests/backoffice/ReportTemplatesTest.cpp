@@ -280,6 +280,7 @@ TEST(ReportTemplates, InventoryOfTheShopsProductsAsTheUserSeesIt)
     setClock(&clock);
     Db::Connection db(TestDatabase::settings());
     db.executeScript(QStringLiteral(
+        "delete from produto; delete from secao_grupo; delete from secao_grupo_subgrupo;"
         "update empresa set FANTASIA_EMP = 'MERCADINHO SÃO JOÃO';"
         "insert into secao_grupo (COD_SEC, COD_GRUPO, DESCRICAO) values (1, 1, 'BEBIDAS');"
         "insert into secao_grupo_subgrupo (COD_SEC, COD_GRUPO, COD_SUBGRUPO, DESCRICAO) values (1, 1, 1, 'REFRIGERANTES');"
