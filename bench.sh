@@ -3,7 +3,8 @@
 # server, seeds it (10 thousand, 100 thousand and 1 million products, clients and a
 # year of sales) and runs every benchmark of the point of sale's hot paths: each
 # figure beside its floor (the same statements through the bare client library),
-# as a table, with the JSON in bench/results.json. As root it also measures a station
+# as a table, with the JSON in bench/results.json. Then the report engine's: an
+# inventory rendered to PDF and CSV beside the time to fetch its rows. As root it also measures a station
 # in network mode, with the server behind a link that adds about 1 ms each way.
 # Then it times the start of PDV and kordane up to their login window.
 set -eu
@@ -11,7 +12,7 @@ cd "$(dirname "$0")"
 
 ORVIA_EXTRA_PACKAGES="libbenchmark-dev time vde2 iproute2 iputils-ping" ./scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-release -j "$(nproc)" --target bench_pos kordane PDV orvia-db
+cmake --build build-release -j "$(nproc)" --target bench_pos bench_reports kordane PDV orvia-db
 
 WORK=$(mktemp -d /tmp/orvia-bench-XXXXXX)
 # The server lives where an installation's does, so that the back office started
@@ -47,6 +48,9 @@ fi
 
 ./build-release/bench/bench_pos --benchmark_min_time=3 --benchmark_out=bench/results.json \
     --benchmark_out_format=json --benchmark_color=false "$@"
+
+# The report engine: an inventory of 10 and 100 thousand products to PDF and CSV.
+./build-release/bench/bench_reports
 
 # Start-up of each program up to its login window, whole process, offscreen.
 printf '[banco]\nPorta=%s\nBanco=bench_10k\n' "$ORVIA_BENCH_PORT" > "$ROOT/TavoryOrvia/instalacao.ini"

@@ -17,5 +17,17 @@ for script in backoffice/admin/scripts/*.sh; do
     [ -e "$INSTALL_DIR/$(basename "$script")" ] || cp "$script" "$INSTALL_DIR/"
 done
 
+# The report templates go where the report buttons look for them: the program folder
+# and the install folder. A template is put there when missing or older than the
+# shipped one, so a template the shop edited stays until a newer one ships.
+for template in backoffice/reports/templates/*.fr3; do
+    for folder in build/bin "$INSTALL_DIR"; do
+        target="$folder/$(basename "$template")"
+        if [ ! -e "$target" ] || [ "$template" -nt "$target" ]; then
+            cp "$template" "$target"
+        fi
+    done
+done
+
 ./build/bin/orvia-db start --supervisor "$INSTALL_DIR/servico-banco.sh"
 exec ./build/bin/kordane "$@"

@@ -215,6 +215,34 @@ Value columnValue(const ColumnBuffer& c) {
     }
 }
 
+// The values of the row just fetched; false when a long value could not be read.
+bool readRow(MYSQL_STMT* stmt, std::vector<ColumnBuffer>& columns, const std::vector<MYSQL_BIND>& resultBinds,
+             std::vector<Value>& values) {
+    values.reserve(columns.size());
+    for (unsigned i = 0; i < columns.size(); ++i) {
+        ColumnBuffer& c = columns[i];
+        if (!c.isNull && !c.bytes.empty() && c.length > c.bytes.size()) {
+            // Longer than the first buffer: fetch the whole value.
+            std::vector<char> whole(c.length);
+            MYSQL_BIND b{};
+            b.buffer_type = resultBinds[i].buffer_type;
+            b.buffer = whole.data();
+            b.buffer_length = c.length;
+            unsigned long length = 0;
+            b.length = &length;
+            if (mysql_stmt_fetch_column(stmt, &b, i, 0) != 0)
+                return false;
+            ColumnBuffer full = c;
+            full.bytes = std::move(whole);
+            full.length = length;
+            values.push_back(columnValue(full));
+        } else {
+            values.push_back(columnValue(c));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -434,28 +462,8 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
             if (rc == 1)
                 stmtFail();
             std::vector<Value> values;
-            values.reserve(count);
-            for (unsigned i = 0; i < count; ++i) {
-                ColumnBuffer& c = columns[i];
-                if (!c.isNull && !c.bytes.empty() && c.length > c.bytes.size()) {
-                    // Longer than the first buffer: fetch the whole value.
-                    std::vector<char> whole(c.length);
-                    MYSQL_BIND b{};
-                    b.buffer_type = resultBinds[i].buffer_type;
-                    b.buffer = whole.data();
-                    b.buffer_length = c.length;
-                    unsigned long length = 0;
-                    b.length = &length;
-                    if (mysql_stmt_fetch_column(stmt, &b, i, 0) != 0)
-                        stmtFail();
-                    ColumnBuffer full = c;
-                    full.bytes = std::move(whole);
-                    full.length = length;
-                    values.push_back(columnValue(full));
-                } else {
-                    values.push_back(columnValue(c));
-                }
-            }
+            if (!readRow(stmt, columns, resultBinds, values))
+                stmtFail();
             out.rows.rows.emplace_back(out.rows.columns, std::move(values));
         }
         mysql_stmt_free_result(stmt);
@@ -562,6 +570,109 @@ void Connection::rollback() {
     inTransaction_ = false;
     if (mysql_ && wasIn && mysql_rollback(mysql_) != 0)
         fail();
+}
+
+// ---------------------------------------------------------------------------
+
+struct Cursor::State {
+    Connection connection;
+    MYSQL_STMT* stmt = nullptr;
+    std::vector<MYSQL_BIND> binds;
+    std::vector<ColumnBuffer> buffers;
+    std::shared_ptr<const Columns> columns;
+    bool atEnd = false;
+
+    explicit State(const ConnectionSettings& settings) : connection(settings) {}
+    ~State() {
+        // Left before its end: the connection goes first, so the rows not read are
+        // dropped with it rather than read to the end.
+        if (!atEnd)
+            connection.close();
+        if (stmt)
+            mysql_stmt_close(stmt);
+    }
+    [[noreturn]] void fail() {
+        Error e(mysql_stmt_errno(stmt), QString::fromUtf8(mysql_stmt_sqlstate(stmt)),
+                QString::fromUtf8(mysql_stmt_error(stmt)));
+        atEnd = true;
+        throw e;
+    }
+};
+
+Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params)
+    : state_(std::make_unique<State>(settings)) {
+    State& s = *state_;
+    s.connection.open();
+    const ParsedStatement parsed = parseNamedParameters(sql);
+    for (const QString& name : parsed.parameterNames)
+        if (!params.find(name))
+            throw Error(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(name));
+    s.stmt = mysql_stmt_init(s.connection.mysql_);
+    if (!s.stmt)
+        s.connection.fail();
+    const QByteArray text = parsed.sql.toUtf8();
+    if (mysql_stmt_prepare(s.stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        s.fail();
+
+    const auto n = static_cast<size_t>(parsed.parameterNames.size());
+    std::vector<MYSQL_BIND> paramBinds(n);
+    std::vector<ParamBuffer> paramBuffers(n);
+    for (size_t i = 0; i < n; ++i)
+        bindParam(paramBinds[i], paramBuffers[i], *params.find(parsed.parameterNames[static_cast<qsizetype>(i)]));
+    if (n > 0 && mysql_stmt_bind_param(s.stmt, paramBinds.data()) != 0)
+        s.fail();
+    if (mysql_stmt_execute(s.stmt) != 0)
+        s.fail();
+
+    MYSQL_RES* meta = mysql_stmt_result_metadata(s.stmt);
+    if (!meta) {
+        s.columns = std::make_shared<Columns>(QStringList());
+        s.atEnd = true;
+        return;
+    }
+    const unsigned count = mysql_num_fields(meta);
+    MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    QStringList names;
+    s.binds.resize(count);
+    s.buffers.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+        names << QString::fromUtf8(fields[i].name, fields[i].name_length);
+        bindColumn(s.binds[i], s.buffers[i], fields[i]);
+    }
+    mysql_free_result(meta);
+    s.columns = std::make_shared<Columns>(names);
+    if (mysql_stmt_bind_result(s.stmt, s.binds.data()) != 0)
+        s.fail();
+}
+
+Cursor::~Cursor() = default;
+
+const std::shared_ptr<const Columns>& Cursor::columns() const { return state_->columns; }
+
+bool Cursor::atEnd() const { return state_->atEnd; }
+
+std::vector<Row> Cursor::fetch(int atMost) {
+    State& s = *state_;
+    std::vector<Row> rows;
+    while (!s.atEnd && static_cast<int>(rows.size()) < atMost) {
+        const int rc = mysql_stmt_fetch(s.stmt);
+        if (rc == MYSQL_NO_DATA) {
+            s.atEnd = true;
+            break;
+        }
+        if (rc == 1)
+            s.fail();
+        std::vector<Value> values;
+        if (!readRow(s.stmt, s.buffers, s.binds, values))
+            s.fail();
+        rows.emplace_back(s.columns, std::move(values));
+    }
+    if (s.atEnd && s.stmt) {
+        mysql_stmt_close(s.stmt);
+        s.stmt = nullptr;
+        s.connection.close();
+    }
+    return rows;
 }
 
 QString identifier(const QString& name) {

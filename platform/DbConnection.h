@@ -86,6 +86,7 @@ public:
     bool inTransaction() const { return inTransaction_; }
 
 private:
+    friend class Cursor;
     struct Statement;
     struct Outcome {
         ResultSet rows;
@@ -127,6 +128,29 @@ public:
 private:
     Connection& connection_;
     bool done_ = false;
+};
+
+// The rows of one SELECT read as they arrive from the server, on a connection of its
+// own made with the given settings: a long list can show its first rows before the
+// last one has arrived, while the statements of the program's own connection go on.
+// The reader is expected to go on to the end without long pauses (the server gives up
+// on a client that stops reading for its net_write_timeout). Parameters as for
+// Connection::select.
+class Cursor {
+public:
+    Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params = {});
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const std::shared_ptr<const Columns>& columns() const;
+    // The next rows, `atMost` at most; fewer once the end is reached.
+    std::vector<Row> fetch(int atMost);
+    bool atEnd() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // A name that comes from code (a table or column), checked and quoted for use as an

@@ -141,7 +141,7 @@ TEST_F(ClientesTest, TheWindowOpensReadOnlyOnTheClientOfTheLastSearch) {
     EXPECT_TRUE(f.Edit1->text().isEmpty());
     EXPECT_TRUE(f.EdtNome->text().isEmpty());
     EXPECT_TRUE(f.EdtNomeCla->text().isEmpty());
-    EXPECT_FALSE(f.EdtNasc->data().has_value());
+    EXPECT_FALSE(f.EdtNasc->dataConvertida().has_value());
     EXPECT_EQ(f.EdtDataCadastro->data(), kHoje);
     EXPECT_EQ(f.ComboFJ->currentText(), QStringLiteral("FÍSICA"));
     EXPECT_EQ(f.RDGAtivo->itemIndex(), 0);

@@ -1,0 +1,266 @@
+#include "ReportOutput.h"
+
+#include "Paths.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace Kordane {
+
+namespace {
+
+QFont fontOf(const ReportFont& f)
+{
+    QFont font(f.family);
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+// Pictures of the install folder, read once per file version.
+QImage picture(const QString& source)
+{
+    static QHash<QString, std::pair<QDateTime, QImage>> cache;
+    const QString path = Paths::installDir() + QLatin1Char('/') + source;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QImage();
+    auto it = cache.find(path);
+    if (it == cache.end() || it->first != info.lastModified()) {
+        if (cache.size() > 16)
+            cache.clear();
+        it = cache.insert(path, {info.lastModified(), QImage(path)});
+    }
+    return it->second;
+}
+
+QRectF toDevice(const QRectF& mm, double k)
+{
+    return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+}
+
+void drawFrame(QPainter& painter, const QRectF& r, int sides)
+{
+    if (sides & FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (sides & FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (sides & FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (sides & FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+} // namespace
+
+QPageLayout reportPageLayout(const ReportTemplate& t)
+{
+    return QPageLayout(QPageSize(t.letter ? QPageSize::Letter : QPageSize::A4),
+                       t.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+void paintReportPage(ReportDocument& document, int page, QPainter& painter, double k)
+{
+    const std::vector<ReportPlacedItem> items = document.pageItems(page);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    // Most items of a page share a few fonts and pens: each is made once.
+    QHash<const ReportItem*, QFont> fonts;
+    const ReportItem* lastFontItem = nullptr;
+    double lastPen = -1;
+    auto pen = [&](double width) {
+        if (width == lastPen)
+            return;
+        QPen p(Qt::black);
+        p.setWidthF(qMax(0.5, width * k));
+        painter.setPen(p);
+        lastPen = width;
+    };
+    pen(0.2);
+    for (const ReportPlacedItem& p : items) {
+        const QRectF r = toDevice(p.rect, k);
+        switch (p.kind) {
+        case ReportItem::Kind::Text: {
+            if (!p.text.isEmpty()) {
+                if (p.item != lastFontItem) {
+                    auto f = fonts.find(p.item);
+                    if (f == fonts.end())
+                        f = fonts.insert(p.item, fontOf(p.item->font));
+                    painter.setFont(*f);
+                    lastFontItem = p.item;
+                }
+                const int flags = p.item->align | (p.item->wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+                // A little room inside the box, as the texts of a frame need. A text
+                // longer than its box is clipped by drawText itself.
+                const double pad = 0.5 * k;
+                painter.drawText(r.adjusted(pad, 0, -pad, 0), flags, p.text);
+            }
+            if (p.frame) {
+                pen(p.penWidth);
+                drawFrame(painter, r, p.frame);
+            }
+            break;
+        }
+        case ReportItem::Kind::Rect:
+            pen(p.penWidth);
+            drawFrame(painter, r, p.frame ? p.frame : FrameAll);
+            break;
+        case ReportItem::Kind::Line:
+            pen(p.penWidth);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case ReportItem::Kind::Image: {
+            const QImage image = picture(p.item->source);
+            if (image.isNull())
+                break;
+            QRectF target = r;
+            if (p.item->keepAspect) {
+                const QSizeF size = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                target = QRectF(r.topLeft() + QPointF((r.width() - size.width()) / 2, (r.height() - size.height()) / 2), size);
+            }
+            painter.drawImage(target, image);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage renderReportPage(ReportDocument& document, int page, double dpi)
+{
+    const ReportTemplate& t = document.reportTemplate();
+    const double k = dpi / 25.4;
+    QImage image(qRound(t.pageWidth() * k), qRound(t.pageHeight() * k), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintReportPage(document, page, painter, k);
+    return image;
+}
+
+void writeReportPdf(ReportDocument& document, const QString& file)
+{
+    document.layoutAll();
+    QPdfWriter writer(file);
+    writer.setPageLayout(reportPageLayout(document.reportTemplate()));
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Kordane"));
+    writer.setTitle(document.reportTemplate().name());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file).toStdString());
+    const double k = writer.resolution() / 25.4;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        paintReportPage(document, p, painter, k);
+    }
+    painter.end();
+}
+
+void printReportPages(ReportDocument& document, QPrinter& printer)
+{
+    document.layoutAll();
+    printer.setFullPage(true);
+    printer.setPageLayout(reportPageLayout(document.reportTemplate()));
+    printer.setDocName(document.reportTemplate().name());
+    int from = 1, to = document.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = qMax(1, printer.fromPage());
+        to = qMin(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    if (from > to)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Não foi possível usar a impressora.");
+    const double k = printer.resolution() / 25.4;
+    for (int p = from; p <= to; ++p) {
+        if (p > from)
+            printer.newPage();
+        paintReportPage(document, p - 1, painter, k);
+    }
+    painter.end();
+}
+
+QByteArray toCodePage850(const QString& text)
+{
+    const QByteArray in = text.toUtf8();
+    iconv_t cd = iconv_open("CP850", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("Conversão para a página de código 850 indisponível.");
+    QByteArray out;
+    out.reserve(in.size());
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    char buffer[4096];
+    while (srcLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<qsizetype>(dst - buffer));
+        if (rc == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // A character the code page lacks (or a broken sequence): '?' in its place.
+            out.append('?');
+            int skip = 1;
+            const auto lead = static_cast<unsigned char>(*src);
+            if (lead >= 0xF0)
+                skip = 4;
+            else if (lead >= 0xE0)
+                skip = 3;
+            else if (lead >= 0xC0)
+                skip = 2;
+            skip = static_cast<int>(qMin<size_t>(static_cast<size_t>(skip), srcLeft));
+            src += skip;
+            srcLeft -= static_cast<size_t>(skip);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+QByteArray reportCsv(ReportDocument& document)
+{
+    QString text;
+    for (const QStringList& row : document.dataRows()) {
+        QStringList cells;
+        for (QString cell : row) {
+            for (QChar& c : cell)
+                if (c.category() == QChar::Other_Control)
+                    c = QLatin1Char(' ');
+            if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')))
+                cell = QLatin1Char('"') + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            cells << cell;
+        }
+        text += cells.join(QLatin1Char(';'));
+        text += QStringLiteral("\r\n");
+    }
+    return toCodePage850(text);
+}
+
+void writeReportCsv(ReportDocument& document, const QString& file)
+{
+    const QByteArray bytes = reportCsv(document);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file).toStdString());
+}
+
+} // namespace Kordane
