@@ -50,10 +50,12 @@ Type fieldType(const MYSQL_FIELD& f) {
     }
 }
 
-Value decimalFromText(const char* data, unsigned long length) {
+// A DECIMAL as Money; one with more decimals or digits than Money holds as double.
+void appendDecimal(RowBuilder& row, const char* data, unsigned long length) {
     if (auto m = Money::fromDecimalString(std::string_view(data, length)))
-        return Value(*m);
-    return Value(QString::fromUtf8(data, static_cast<qsizetype>(length)).toDouble());
+        row.money(*m);
+    else
+        row.real(QString::fromUtf8(data, static_cast<qsizetype>(length)).toDouble());
 }
 
 QDate dateOf(const MYSQL_TIME& t) { return QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)); }
@@ -65,20 +67,24 @@ QTime timeOf(const MYSQL_TIME& t) {
 }
 
 // A value of the text protocol, converted by its column's type.
-Value fromText(Type type, const char* data, unsigned long length) {
-    if (!data)
-        return Value();
-    const QString text = QString::fromUtf8(data, static_cast<qsizetype>(length));
+void appendText(RowBuilder& row, Type type, const char* data, unsigned long length) {
+    if (!data) {
+        row.null();
+        return;
+    }
+    const auto size = static_cast<qsizetype>(length);
     switch (type) {
-    case Type::Integer: return Value(text.toLongLong());
-    case Type::Decimal: return decimalFromText(data, length);
-    case Type::Double: return Value(text.toDouble());
-    case Type::Date: return Value(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
-    case Type::Time: return Value(QTime::fromString(text.left(8), QStringLiteral("HH:mm:ss")));
-    case Type::DateTime: return Value(QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    case Type::Blob: return Value(QByteArray(data, static_cast<qsizetype>(length)));
-    case Type::Null: return Value();
-    default: return Value(text);
+    case Type::Integer: row.integer(QByteArray::fromRawData(data, size).toLongLong()); break;
+    case Type::Decimal: appendDecimal(row, data, length); break;
+    case Type::Double: row.real(QByteArray::fromRawData(data, size).toDouble()); break;
+    case Type::Date: row.date(QDate::fromString(QString::fromUtf8(data, size), QStringLiteral("yyyy-MM-dd"))); break;
+    case Type::Time: row.time(QTime::fromString(QString::fromUtf8(data, size).left(8), QStringLiteral("HH:mm:ss"))); break;
+    case Type::DateTime:
+        row.dateTime(QDateTime::fromString(QString::fromUtf8(data, size).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        break;
+    case Type::Blob: row.blob(data, size); break;
+    case Type::Null: row.null(); break;
+    default: row.text(data, size); break;
     }
 }
 
@@ -199,19 +205,22 @@ void bindColumn(MYSQL_BIND& b, ColumnBuffer& c, const MYSQL_FIELD& f) {
     }
 }
 
-Value columnValue(const ColumnBuffer& c) {
-    if (c.isNull)
-        return Value();
+// A column of the fetched row, written into the row being made.
+void appendColumn(RowBuilder& row, const ColumnBuffer& c, const char* bytes, unsigned long length) {
+    if (c.isNull) {
+        row.null();
+        return;
+    }
     switch (c.type) {
-    case Type::Integer: return Value(static_cast<qint64>(c.integer));
-    case Type::Double: return Value(c.real);
-    case Type::Date: return Value(dateOf(c.time));
-    case Type::Time: return Value(timeOf(c.time));
-    case Type::DateTime: return Value(QDateTime(dateOf(c.time), timeOf(c.time)));
-    case Type::Decimal: return decimalFromText(c.bytes.data(), c.length);
-    case Type::Blob: return Value(QByteArray(c.bytes.data(), static_cast<qsizetype>(c.length)));
-    case Type::Null: return Value();
-    default: return Value(QString::fromUtf8(c.bytes.data(), static_cast<qsizetype>(c.length)));
+    case Type::Integer: row.integer(static_cast<qint64>(c.integer)); break;
+    case Type::Double: row.real(c.real); break;
+    case Type::Date: row.date(dateOf(c.time)); break;
+    case Type::Time: row.time(timeOf(c.time)); break;
+    case Type::DateTime: row.dateTime(QDateTime(dateOf(c.time), timeOf(c.time))); break;
+    case Type::Decimal: appendDecimal(row, bytes, length); break;
+    case Type::Blob: row.blob(bytes, static_cast<qsizetype>(length)); break;
+    case Type::Null: row.null(); break;
+    default: row.text(bytes, static_cast<qsizetype>(length)); break;
     }
 }
 
@@ -427,19 +436,20 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
             stmtFail();
         out.rows.columns = std::make_shared<Columns>(names);
         out.rows.rows.reserve(static_cast<size_t>(mysql_stmt_num_rows(stmt)));
+        RowBuilder row;
+        std::vector<char> whole;
         for (;;) {
             const int rc = mysql_stmt_fetch(stmt);
             if (rc == MYSQL_NO_DATA)
                 break;
             if (rc == 1)
                 stmtFail();
-            std::vector<Value> values;
-            values.reserve(count);
+            row.start(static_cast<int>(count));
             for (unsigned i = 0; i < count; ++i) {
                 ColumnBuffer& c = columns[i];
                 if (!c.isNull && !c.bytes.empty() && c.length > c.bytes.size()) {
                     // Longer than the first buffer: fetch the whole value.
-                    std::vector<char> whole(c.length);
+                    whole.resize(c.length);
                     MYSQL_BIND b{};
                     b.buffer_type = resultBinds[i].buffer_type;
                     b.buffer = whole.data();
@@ -448,16 +458,14 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
                     b.length = &length;
                     if (mysql_stmt_fetch_column(stmt, &b, i, 0) != 0)
                         stmtFail();
-                    ColumnBuffer full = c;
-                    full.bytes = std::move(whole);
-                    full.length = length;
-                    values.push_back(columnValue(full));
+                    appendColumn(row, c, whole.data(), length);
                 } else {
-                    values.push_back(columnValue(c));
+                    appendColumn(row, c, c.bytes.data(), c.length);
                 }
             }
-            out.rows.rows.emplace_back(out.rows.columns, std::move(values));
+            out.rows.rows.push_back(row.finish(out.rows.columns));
         }
+        out.rows.warnings = mysql_stmt_warning_count(stmt);
         mysql_stmt_free_result(stmt);
     } else if (wantRows) {
         out.rows.columns = std::make_shared<Columns>(QStringList());
@@ -486,14 +494,15 @@ Connection::Outcome Connection::runText(const QString& sql, bool wantRows) {
             types[i] = fieldType(fields[i]);
         }
         out.rows.columns = std::make_shared<Columns>(names);
+        RowBuilder values;
         while (MYSQL_ROW row = mysql_fetch_row(res)) {
             unsigned long* lengths = mysql_fetch_lengths(res);
-            std::vector<Value> values;
-            values.reserve(count);
+            values.start(static_cast<int>(count));
             for (unsigned i = 0; i < count; ++i)
-                values.push_back(fromText(types[i], row[i], lengths[i]));
-            out.rows.rows.emplace_back(out.rows.columns, std::move(values));
+                appendText(values, types[i], row[i], lengths[i]);
+            out.rows.rows.push_back(values.finish(out.rows.columns));
         }
+        out.rows.warnings = mysql_warning_count(mysql_);
         mysql_free_result(res);
     } else if (mysql_field_count(mysql_) != 0) {
         fail();
