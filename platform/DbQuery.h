@@ -13,6 +13,12 @@ struct SortKey {
     QString expression; // as the statement writes it: P.NOME_PRO
     QString field;      // the result's field that holds it: NOME_PRO
     bool descending = false;
+
+    // The key of an expression that names a column, qualified or not (P.NOME_PRO is
+    // the field NOME_PRO).
+    static SortKey of(const QString& expression, bool descending = false) {
+        return {expression, expression.mid(expression.lastIndexOf(u'.') + 1), descending};
+    }
 };
 
 // A statement read a page at a time, the way a grid asks for rows as it scrolls.
