@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "IniFile.h"
+#include "LocalDatabaseServer.h"
 #include "Paths.h"
 #include "TestDatabase.h"
 
@@ -46,6 +47,13 @@ private:
 };
 
 // Types text into an edit as a user would, one key at a time.
+// Points a connection at a port where no server listens.
+inline void apontaParaServidorMorto(Db::Connection& conexao) {
+    Db::ConnectionSettings morto = conexao.settings();
+    morto.port = LocalDatabaseServer::freeLoopbackPort();
+    conexao.setSettings(morto);
+}
+
 inline void digita(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     QTest::keyClicks(edit, text);

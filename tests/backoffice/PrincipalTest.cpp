@@ -121,9 +121,7 @@ TEST_F(PrincipalTest, CountersOfTheStartShowTheirFailureOnce) {
     produto(QStringLiteral("ABAIXO"), 1, 5, Db::Value());
     ScriptedMessageBoxes boxes;
     TDmDados dm;
-    Db::ConnectionSettings morto = dm.conexaoA.settings();
-    morto.port = LocalDatabaseServer::freeLoopbackPort();
-    dm.conexaoA.setSettings(morto);
+    apontaParaServidorMorto(dm.conexaoA);
     TFrmPrincipal principal(dm);
     principal.ContaContadores();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }));
@@ -165,9 +163,7 @@ TEST_F(PrincipalTest, ACounterThatCannotReadKeepsItsTextAndShowsTheError) {
     TFrmPrincipal principal(dm);
     principal.AbaixodoEstoque();
     ASSERT_EQ(principal.Label2->text(), QStringLiteral("1 Produtos"));
-    Db::ConnectionSettings morto = dm.conexaoA.settings();
-    morto.port = LocalDatabaseServer::freeLoopbackPort();
-    dm.conexaoA.setSettings(morto);
+    apontaParaServidorMorto(dm.conexaoA);
     principal.AbaixodoEstoque();
     EXPECT_EQ(principal.Label2->text(), QStringLiteral("1 Produtos"));
     ASSERT_EQ(boxes.shown().size(), 1u);
