@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs what is missing, builds in release mode, starts a private database
 # server, seeds it (10 thousand, 100 thousand and 1 million products, clients and a
-# year of sales) and runs every benchmark of the point of sale's hot paths: each
+# year of sales, and an empty catalogue) and runs every benchmark of the hot paths
+# and of the long lists (look-ups, search dialogs, report statements): each
 # figure beside its floor (the same statements through the bare client library),
 # as a table, with the JSON in bench/results.json. Then the report engine's: an
 # inventory rendered to PDF and CSV beside the time to fetch its rows. As root it also measures a station
 # in network mode, with the server behind a link that adds about 1 ms each way.
 # Then it times the start of PDV and kordane up to their login window.
+# Only some benchmarks: ./bench.sh --benchmark_filter=list/
 set -eu
 cd "$(dirname "$0")"
 
@@ -52,17 +54,21 @@ fi
 # The report engine: an inventory of 10 and 100 thousand products to PDF and CSV.
 ./build-release/bench/bench_reports
 
-# Start-up of each program up to its login window, whole process, offscreen.
-printf '[banco]\nPorta=%s\nBanco=bench_10k\n' "$ORVIA_BENCH_PORT" > "$ROOT/TavoryOrvia/instalacao.ini"
+# Start-up of each program up to its login window, whole process, offscreen: the
+# point of sale on 10 thousand products, the back office on an empty catalogue and
+# on a million products (its stock counters must not hold its start up).
 printf '[configuracao]\nDetServico=1\n' > "$ROOT/TavoryOrvia/Cofiguracao.ini"
 echo
 echo "Início até a janela de login (mediana de 15, memória máxima):"
-for program in PDV kordane; do
+for run in "PDV bench_10k" "kordane bench_vazio" "kordane bench_1m"; do
+    set -- $run
+    program=$1
+    printf '[banco]\nPorta=%s\nBanco=%s\n' "$ORVIA_BENCH_PORT" "$2" > "$ROOT/TavoryOrvia/instalacao.ini"
     : > "$WORK/tempos"
     for i in $(seq 1 15); do
         ORVIA_SAIR_APOS_PRIMEIRA_JANELA=1 QT_QPA_PLATFORM=offscreen TAVORY_ROOT="$ROOT" \
             /usr/bin/time -a -o "$WORK/tempos" -f "%e %M" "./build-release/bin/$program" >/dev/null 2>&1 || true
     done
-    sort -n "$WORK/tempos" | awk -v p="$program" '{ t[NR] = $1; if ($2 > m) m = $2 }
-        END { printf "%-8s %6.0f ms  %6.1f MB\n", p, t[int((NR + 1) / 2)] * 1000, m / 1024 }'
+    sort -n "$WORK/tempos" | awk -v p="$program $2" '{ t[NR] = $1; if ($2 > m) m = $2 }
+        END { printf "%-20s %6.0f ms  %6.1f MB\n", p, t[int((NR + 1) / 2)] * 1000, m / 1024 }'
 done

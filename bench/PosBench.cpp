@@ -4,10 +4,15 @@
 
 #include "BareClient.h"
 #include "DatabaseSetup.h"
+#include "LookupWindow.h"
+#include "NamedParameters.h"
 #include "Passwords.h"
 #include "SaleCart.h"
 #include "SaleStore.h"
 #include "Seed.h"
+// Both programs have a product search of this name: each by its own folder.
+#include "../backoffice/registrations/UFrmConsProduto.h"
+#include "../pointofsale/UFrmConsProduto.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -54,6 +60,9 @@ std::vector<Catalogue>& catalogues() {
     return all;
 }
 
+// A database with no products (and no sales), for the back office's start.
+const Catalogue kEmpty{"bench_vazio", 0, "vazio"};
+
 // The catalogue across the network, when bench.sh made the link.
 std::optional<Catalogue>& networkCatalogue() {
     static std::optional<Catalogue> net;
@@ -78,8 +87,12 @@ void prepare(const Catalogue& c) {
     {
         if (DatabaseSetup::databaseExists(root, c.db)) {
             Db::Connection db(settingsFor(c));
-            if (db.select(QStringLiteral("select count(*) as n from produto")).rows[0][u"n"].toInt() == c.products)
+            // Made by this version of the seed: its brands are there.
+            if (db.select(QStringLiteral("select count(*) as n from produto")).rows[0][u"n"].toInt() == c.products &&
+                db.select(QStringLiteral("select count(*) as n from marcas")).rows[0][u"n"].toInt() == 16) {
+                DatabaseSetup::upgradeDatabase(db);
                 return;
+            }
             DatabaseSetup::dropDatabase(root, c.db);
         }
         std::cerr << "Preparando " << c.db.toStdString() << " em " << hostOf(c) << " (" << c.products
@@ -294,6 +307,114 @@ void floorClaim(benchmark::State& state) {
     percentiles(state, samples);
 }
 
+// --- lists that can be long: the look-ups and the search dialogs ---
+
+// A line of /proc/self/status in MB: VmRSS (resident now) or VmHWM (its peak).
+double statusMb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.0;
+    return 0;
+}
+// Starts the peak of resident memory again from the present size.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct ListCase {
+    std::string name;
+    Db::PagedStatement statement;
+    Db::Params params;
+};
+
+// What each list shows first, as its window builds it.
+std::vector<ListCase> listCases() {
+    using Pellion::LookupWindow::everyRow;
+    const QString nome = QStringLiteral("NOME"), ativo = QStringLiteral("ATIVO");
+    const QString raro = QStringLiteral("%") + QString::fromLatin1(BenchSeed::kRareWord) + QStringLiteral("%");
+    Kordane::PedidoConsulta porNome; // "NOME", empty text, "Ativos", "Decrescente": the dialog's first choices
+    porNome.modo = 1;
+    porNome.ativo = 0;
+    porNome.ordem = 1;
+    const Kordane::ConsultaMontada nomes = Kordane::MontaConsulta(Kordane::TFrmConsProduto::Descricao(), porNome);
+    Kordane::PedidoConsulta palavra = porNome; // "PALAVRA CHAVE" with the rare word
+    palavra.modo = 3;
+    palavra.texto = QString::fromLatin1(BenchSeed::kRareWord);
+    const Kordane::ConsultaMontada palavras = Kordane::MontaConsulta(Kordane::TFrmConsProduto::Descricao(), palavra);
+    return {
+        {"f3-open", everyRow(Pellion::TFrmConsProduto::sqlBase(), QStringLiteral("P.COD_PRO")), {}},
+        {"f3-word-20", Pellion::TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), false), {{ativo, "S"}, {nome, raro}}},
+        {"f3-word-most", Pellion::TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), false), {{ativo, "S"}, {nome, "%A%"}}},
+        {"search-name", nomes.paginada, nomes.params},
+        {"search-word-20", palavras.paginada, palavras.params},
+    };
+}
+
+// The report statements of a year of sales, as their windows land: each runs through
+// the program's own query and, as its floor, through the bare client, on the
+// million-product catalogue. Add one line per statement, with its parameters.
+std::vector<ListCase> reportStatements() {
+    return {};
+}
+
+void reportPeak(benchmark::State& state, double peak, int rows) {
+    state.counters["peak_mb"] = peak;
+    state.counters["rows"] = rows;
+}
+
+// The first screen: the statement's first page, as the window opens it.
+void ownList(benchmark::State& state, Catalogue c, ListCase lc) {
+    Db::Connection db(settingsFor(c));
+    std::vector<double> samples;
+    double peak = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const double idle = statusMb("VmRSS");
+        resetPeak();
+        const auto t0 = Clock::now();
+        Db::Query q(db);
+        if (lc.statement.empty())
+            q.setSql(lc.statement.text);
+        else
+            q.setPaged(lc.statement);
+        q.params() = lc.params;
+        q.open();
+        rows = q.recordCount();
+        samples.push_back(msSince(t0));
+        peak = std::max(peak, statusMb("VmHWM") - idle);
+    }
+    percentiles(state, samples);
+    reportPeak(state, peak, rows);
+}
+
+// The floor: the whole statement through the bare client, every row fetched.
+void floorList(benchmark::State& state, Catalogue c, ListCase lc) {
+    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData());
+    const Db::ParsedStatement parsed = Db::parseNamedParameters(lc.statement.text);
+    BareStatement statement(db, parsed.sql.toUtf8().constData());
+    for (qsizetype i = 0; i < parsed.parameterNames.size(); ++i) {
+        const Db::Value* v = lc.params.find(parsed.parameterNames[i]);
+        if (v && v->type() == Db::Type::Integer)
+            statement.integer(static_cast<size_t>(i), v->toInt());
+        else
+            statement.text(static_cast<size_t>(i), v ? v->toString().toStdString() : std::string());
+    }
+    std::vector<double> samples;
+    double peak = 0;
+    unsigned long long rows = 0;
+    for (auto _ : state) {
+        const double idle = statusMb("VmRSS");
+        resetPeak();
+        const auto t0 = Clock::now();
+        rows = statement.run();
+        samples.push_back(msSince(t0));
+        peak = std::max(peak, statusMb("VmHWM") - idle);
+    }
+    percentiles(state, samples);
+    reportPeak(state, peak, static_cast<int>(rows));
+}
+
 // Prints every pair of own code and floor as time and ratio once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -311,6 +432,8 @@ public:
                 row.p50 = it->second.value;
             if (auto it = r.counters.find("p99_ms"); it != r.counters.end())
                 row.p99 = it->second.value;
+            if (auto it = r.counters.find("peak_mb"); it != r.counters.end())
+                row.peak = it->second.value;
             std::string name = r.benchmark_name();
             for (const char* noise : {"/iterations:", "/real_time", "/threads:"}) // keep the name as registered
                 if (const auto at = name.find(noise); at != std::string::npos)
@@ -320,8 +443,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %10s %10s %10s %10s %8s\n", "benchmark", "p50 ms", "p99 ms", "floor p50", "floor p99",
-                    "ratio");
+        std::printf("\n%-28s %10s %10s %10s %10s %8s %9s %9s\n", "benchmark", "p50 ms", "p99 ms", "floor p50",
+                    "floor p99", "ratio", "peak MB", "floor MB");
         for (const auto& [name, row] : rows_) {
             const auto at = name.find("/own/");
             if (at == std::string::npos)
@@ -333,15 +456,18 @@ public:
                 std::printf("%-28s %10.3f %10.3f\n", name.c_str(), row.p50, row.p99);
                 continue;
             }
-            std::printf("%-28s %10.3f %10.3f %10.3f %10.3f %8.2f\n", name.c_str(), row.p50, row.p99, f->second.p50,
+            std::printf("%-28s %10.3f %10.3f %10.3f %10.3f %8.2f", name.c_str(), row.p50, row.p99, f->second.p50,
                         f->second.p99, f->second.p50 > 0 ? row.p50 / f->second.p50 : 0.0);
+            if (row.peak >= 0)
+                std::printf(" %9.1f %9.1f", row.peak, f->second.peak);
+            std::printf("\n");
         }
         std::fflush(stdout);
     }
 
 private:
     struct Row {
-        double mean = 0, p50 = 0, p99 = 0;
+        double mean = 0, p50 = 0, p99 = 0, peak = -1;
     };
     std::map<std::string, Row> rows_;
 };
@@ -357,6 +483,7 @@ int main(int argc, char** argv) {
     }
     for (const Catalogue& c : catalogues())
         prepare(c);
+    prepare(kEmpty);
     for (const Catalogue& c : catalogues())
         warm(c);
     if (const QString host = qEnvironmentVariable("ORVIA_BENCH_NET_HOST"); !host.isEmpty()) {
@@ -399,6 +526,18 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)->Threads(stations)->UseRealTime();
         benchmark::RegisterBenchmark(("claim/floor/" + suffix).c_str(), floorClaim)
             ->Unit(benchmark::kMillisecond)->Threads(stations)->UseRealTime();
+    }
+
+    // The long lists on the million products: few iterations, as a floor reads them all.
+    const Catalogue& million = catalogues().back();
+    std::vector<ListCase> lists = listCases();
+    for (const ListCase& r : reportStatements())
+        lists.push_back({"report-" + r.name, r.statement, r.params});
+    for (const ListCase& lc : lists) {
+        benchmark::RegisterBenchmark(("list/own/" + lc.name).c_str(), ownList, million, lc)
+            ->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark(("list/floor/" + lc.name).c_str(), floorList, million, lc)
+            ->Unit(benchmark::kMillisecond)->Iterations(3);
     }
 
     benchmark::Initialize(&argc, argv);

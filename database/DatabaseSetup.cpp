@@ -20,6 +20,8 @@ void createDatabase(Db::Connection& server, const QString& name) {
     server.executeScript(seedScript());
 }
 
+void upgradeDatabase(Db::Connection& database) { database.executeScript(schemaScript()); }
+
 void dropDatabase(Db::Connection& server, const QString& name) {
     server.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Db::identifier(name)));
 }

@@ -14,6 +14,9 @@ QString seedScript();
 bool databaseExists(Db::Connection& server, const QString& name);
 // Creates the database with its tables and seed rows; the connection is left using it.
 void createDatabase(Db::Connection& server, const QString& name);
+// Brings an existing database up to this version's schema: the tables and indexes
+// it lacks are added; rows and existing tables stay as they are.
+void upgradeDatabase(Db::Connection& database);
 // Removes a database and everything in it (tests start from a fresh one).
 void dropDatabase(Db::Connection& server, const QString& name);
 

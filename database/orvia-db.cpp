@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
         Db::ConnectionSettings settings = server.rootSettings();
         settings.database = name;
         Db::Connection db(settings);
+        DatabaseSetup::upgradeDatabase(db);
         if (!DatabaseSetup::hasAdministrator(db))
             askForAdministrator(db);
         return 0;

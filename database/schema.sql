@@ -407,3 +407,12 @@ CREATE TABLE IF NOT EXISTS rede (
   IP VARCHAR(20) NULL,
   PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Indexes that came after the first databases were made. Written apart, IF NOT
+-- EXISTS, so that running this file on an existing database adds them.
+-- The stock monitor's expiry counters and the expiry reports.
+CREATE INDEX IF NOT EXISTS idx_produto_validade ON produto (DATA_VALIDADE);
+-- A client's sales: the credit control's open sales, the sales report by client.
+CREATE INDEX IF NOT EXISTS idx_vendas_cliente ON vendas (COD_CLIENTE);
+-- A product's sale lines (compared as text, as the column is).
+CREATE INDEX IF NOT EXISTS idx_itens_venda_produto ON itens_venda (COD_PRO);

@@ -50,10 +50,12 @@ Type fieldType(const MYSQL_FIELD& f) {
     }
 }
 
-Value decimalFromText(const char* data, unsigned long length) {
+// A DECIMAL as Money; one with more decimals or digits than Money holds as double.
+void appendDecimal(RowBuilder& row, const char* data, unsigned long length) {
     if (auto m = Money::fromDecimalString(std::string_view(data, length)))
-        return Value(*m);
-    return Value(QString::fromUtf8(data, static_cast<qsizetype>(length)).toDouble());
+        row.money(*m);
+    else
+        row.real(QString::fromUtf8(data, static_cast<qsizetype>(length)).toDouble());
 }
 
 QDate dateOf(const MYSQL_TIME& t) { return QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)); }
@@ -65,20 +67,24 @@ QTime timeOf(const MYSQL_TIME& t) {
 }
 
 // A value of the text protocol, converted by its column's type.
-Value fromText(Type type, const char* data, unsigned long length) {
-    if (!data)
-        return Value();
-    const QString text = QString::fromUtf8(data, static_cast<qsizetype>(length));
+void appendText(RowBuilder& row, Type type, const char* data, unsigned long length) {
+    if (!data) {
+        row.null();
+        return;
+    }
+    const auto size = static_cast<qsizetype>(length);
     switch (type) {
-    case Type::Integer: return Value(text.toLongLong());
-    case Type::Decimal: return decimalFromText(data, length);
-    case Type::Double: return Value(text.toDouble());
-    case Type::Date: return Value(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
-    case Type::Time: return Value(QTime::fromString(text.left(8), QStringLiteral("HH:mm:ss")));
-    case Type::DateTime: return Value(QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    case Type::Blob: return Value(QByteArray(data, static_cast<qsizetype>(length)));
-    case Type::Null: return Value();
-    default: return Value(text);
+    case Type::Integer: row.integer(QByteArray::fromRawData(data, size).toLongLong()); break;
+    case Type::Decimal: appendDecimal(row, data, length); break;
+    case Type::Double: row.real(QByteArray::fromRawData(data, size).toDouble()); break;
+    case Type::Date: row.date(QDate::fromString(QString::fromUtf8(data, size), QStringLiteral("yyyy-MM-dd"))); break;
+    case Type::Time: row.time(QTime::fromString(QString::fromUtf8(data, size).left(8), QStringLiteral("HH:mm:ss"))); break;
+    case Type::DateTime:
+        row.dateTime(QDateTime::fromString(QString::fromUtf8(data, size).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        break;
+    case Type::Blob: row.blob(data, size); break;
+    case Type::Null: row.null(); break;
+    default: row.text(data, size); break;
     }
 }
 
@@ -199,31 +205,35 @@ void bindColumn(MYSQL_BIND& b, ColumnBuffer& c, const MYSQL_FIELD& f) {
     }
 }
 
-Value columnValue(const ColumnBuffer& c) {
-    if (c.isNull)
-        return Value();
+// A column of the fetched row, written into the row being made.
+void appendColumn(RowBuilder& row, const ColumnBuffer& c, const char* bytes, unsigned long length) {
+    if (c.isNull) {
+        row.null();
+        return;
+    }
     switch (c.type) {
-    case Type::Integer: return Value(static_cast<qint64>(c.integer));
-    case Type::Double: return Value(c.real);
-    case Type::Date: return Value(dateOf(c.time));
-    case Type::Time: return Value(timeOf(c.time));
-    case Type::DateTime: return Value(QDateTime(dateOf(c.time), timeOf(c.time)));
-    case Type::Decimal: return decimalFromText(c.bytes.data(), c.length);
-    case Type::Blob: return Value(QByteArray(c.bytes.data(), static_cast<qsizetype>(c.length)));
-    case Type::Null: return Value();
-    default: return Value(QString::fromUtf8(c.bytes.data(), static_cast<qsizetype>(c.length)));
+    case Type::Integer: row.integer(static_cast<qint64>(c.integer)); break;
+    case Type::Double: row.real(c.real); break;
+    case Type::Date: row.date(dateOf(c.time)); break;
+    case Type::Time: row.time(timeOf(c.time)); break;
+    case Type::DateTime: row.dateTime(QDateTime(dateOf(c.time), timeOf(c.time))); break;
+    case Type::Decimal: appendDecimal(row, bytes, length); break;
+    case Type::Blob: row.blob(bytes, static_cast<qsizetype>(length)); break;
+    case Type::Null: row.null(); break;
+    default: row.text(bytes, static_cast<qsizetype>(length)); break;
     }
 }
 
-// The values of the row just fetched; false when a long value could not be read.
+// The row just fetched, written into `row` and finished; false when a long value
+// could not be read. `whole` is scratch space kept between rows.
 bool readRow(MYSQL_STMT* stmt, std::vector<ColumnBuffer>& columns, const std::vector<MYSQL_BIND>& resultBinds,
-             std::vector<Value>& values) {
-    values.reserve(columns.size());
+             const std::shared_ptr<const Columns>& names, RowBuilder& row, std::vector<char>& whole, Row& out) {
+    row.start(static_cast<int>(columns.size()));
     for (unsigned i = 0; i < columns.size(); ++i) {
         ColumnBuffer& c = columns[i];
         if (!c.isNull && !c.bytes.empty() && c.length > c.bytes.size()) {
             // Longer than the first buffer: fetch the whole value.
-            std::vector<char> whole(c.length);
+            whole.resize(c.length);
             MYSQL_BIND b{};
             b.buffer_type = resultBinds[i].buffer_type;
             b.buffer = whole.data();
@@ -232,14 +242,12 @@ bool readRow(MYSQL_STMT* stmt, std::vector<ColumnBuffer>& columns, const std::ve
             b.length = &length;
             if (mysql_stmt_fetch_column(stmt, &b, i, 0) != 0)
                 return false;
-            ColumnBuffer full = c;
-            full.bytes = std::move(whole);
-            full.length = length;
-            values.push_back(columnValue(full));
+            appendColumn(row, c, whole.data(), length);
         } else {
-            values.push_back(columnValue(c));
+            appendColumn(row, c, c.bytes.data(), c.length);
         }
     }
+    out = row.finish(names);
     return true;
 }
 
@@ -455,17 +463,20 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
             stmtFail();
         out.rows.columns = std::make_shared<Columns>(names);
         out.rows.rows.reserve(static_cast<size_t>(mysql_stmt_num_rows(stmt)));
+        RowBuilder row;
+        std::vector<char> whole;
         for (;;) {
             const int rc = mysql_stmt_fetch(stmt);
             if (rc == MYSQL_NO_DATA)
                 break;
             if (rc == 1)
                 stmtFail();
-            std::vector<Value> values;
-            if (!readRow(stmt, columns, resultBinds, values))
+            Row fetched;
+            if (!readRow(stmt, columns, resultBinds, out.rows.columns, row, whole, fetched))
                 stmtFail();
-            out.rows.rows.emplace_back(out.rows.columns, std::move(values));
+            out.rows.rows.push_back(std::move(fetched));
         }
+        out.rows.warnings = mysql_stmt_warning_count(stmt);
         mysql_stmt_free_result(stmt);
     } else if (wantRows) {
         out.rows.columns = std::make_shared<Columns>(QStringList());
@@ -494,14 +505,15 @@ Connection::Outcome Connection::runText(const QString& sql, bool wantRows) {
             types[i] = fieldType(fields[i]);
         }
         out.rows.columns = std::make_shared<Columns>(names);
+        RowBuilder values;
         while (MYSQL_ROW row = mysql_fetch_row(res)) {
             unsigned long* lengths = mysql_fetch_lengths(res);
-            std::vector<Value> values;
-            values.reserve(count);
+            values.start(static_cast<int>(count));
             for (unsigned i = 0; i < count; ++i)
-                values.push_back(fromText(types[i], row[i], lengths[i]));
-            out.rows.rows.emplace_back(out.rows.columns, std::move(values));
+                appendText(values, types[i], row[i], lengths[i]);
+            out.rows.rows.push_back(values.finish(out.rows.columns));
         }
+        out.rows.warnings = mysql_warning_count(mysql_);
         mysql_free_result(res);
     } else if (mysql_field_count(mysql_) != 0) {
         fail();
@@ -580,6 +592,8 @@ struct Cursor::State {
     std::vector<MYSQL_BIND> binds;
     std::vector<ColumnBuffer> buffers;
     std::shared_ptr<const Columns> columns;
+    RowBuilder row;
+    std::vector<char> whole;
     bool atEnd = false;
 
     explicit State(const ConnectionSettings& settings) : connection(settings) {}
@@ -662,10 +676,10 @@ std::vector<Row> Cursor::fetch(int atMost) {
         }
         if (rc == 1)
             s.fail();
-        std::vector<Value> values;
-        if (!readRow(s.stmt, s.buffers, s.binds, values))
+        Row fetched;
+        if (!readRow(s.stmt, s.buffers, s.binds, s.columns, s.row, s.whole, fetched))
             s.fail();
-        rows.emplace_back(s.columns, std::move(values));
+        rows.push_back(std::move(fetched));
     }
     if (s.atEnd && s.stmt) {
         mysql_stmt_close(s.stmt);

@@ -8,6 +8,33 @@
 
 namespace Db {
 
+// One key of a statement's order.
+struct SortKey {
+    QString expression; // as the statement writes it: P.NOME_PRO
+    QString field;      // the result's field that holds it: NOME_PRO
+    bool descending = false;
+
+    // The key of an expression that names a column, qualified or not (P.NOME_PRO is
+    // the field NOME_PRO).
+    static SortKey of(const QString& expression, bool descending = false) {
+        return {expression, expression.mid(expression.lastIndexOf(u'.') + 1), descending};
+    }
+};
+
+// A statement read a page at a time, the way a grid asks for rows as it scrolls.
+// `text` is the statement as it is written, with its order; `unordered` is the same
+// without the ORDER BY clause (its conditions joined with AND only); `order` is the
+// order it keeps, ended by a key that tells every row apart (ties of the written
+// order come out in that key's order).
+struct PagedStatement {
+    QString text;
+    QString unordered;
+    bool hasWhere = false;
+    std::vector<SortKey> order;
+
+    bool empty() const { return order.empty(); }
+};
+
 // A query in the manner of the original's query and table components: a statement
 // with named parameters and, once opened, every row it returned with a current row
 // (the first one after opening). A filter set on it hides rows on this side without
@@ -27,13 +54,27 @@ public:
         return *this;
     }
 
-    // Runs the statement and keeps every row it returns.
+    // A statement read a page at a time: open() fetches the first page only (a few
+    // screenfuls) and fetchMore() the next one, each in a statement of its own that
+    // goes on after the last row held, so neither side keeps a cursor open. Changing
+    // the statement (setSql) ends it; close() and open() start again from the top.
+    void setPaged(PagedStatement statement, int pageSize = kPageSize);
+    bool paged() const { return !paged_.empty(); }
+    static constexpr int kPageSize = 100;
+
+    // Runs the statement and keeps every row it returns (the first page of a paged
+    // statement).
     void open();
     void close();
     // open() again with the same statement and parameters.
     void refresh() { open(); }
     // Runs a statement that returns no rows (insert, update, delete).
     ExecResult execSql();
+
+    // A paged statement with rows not fetched yet; fetchMore() appends the next page
+    // and gives how many rows it added.
+    bool canFetchMore() const { return active_ && more_; }
+    int fetchMore();
 
     bool isActive() const { return active_; }
     bool isEmpty() const { return visible_.empty(); }
@@ -65,6 +106,8 @@ public:
 
 private:
     void applyFilter();
+    void appendVisible(size_t from);
+    ResultSet fetchPage(const Row* last);
 
     Connection* connection_;
     QString sql_;
@@ -72,6 +115,9 @@ private:
     ResultSet rows_;
     std::vector<size_t> visible_;
     std::function<bool(const Row&)> filter_;
+    PagedStatement paged_;
+    int pageSize_ = kPageSize;
+    bool more_ = false;
     bool active_ = false;
     int current_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "DbValue.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,29 +24,67 @@ private:
     QHash<QString, int> index_;
 };
 
+// One row of a result. Its values are kept in one compact block: a type per value,
+// eight bytes per value for numbers, dates and times, and the bytes of texts and
+// blobs after them; a field is made a Value when it is read.
 class Row {
 public:
     Row() = default;
-    Row(std::shared_ptr<const Columns> columns, std::vector<Value> values)
-        : columns_(std::move(columns)), values_(std::move(values)) {}
+    Row(std::shared_ptr<const Columns> columns, const std::vector<Value>& values);
 
     bool has(QStringView name) const { return columns_ && columns_->indexOf(name) >= 0; }
     // Throws Db::Error when the row has no such field.
-    const Value& operator[](QStringView name) const;
-    const Value& at(int index) const { return values_.at(static_cast<size_t>(index)); }
+    Value operator[](QStringView name) const;
+    Value at(int index) const;
     void set(QStringView name, Value v);
-    int size() const { return static_cast<int>(values_.size()); }
+    int size() const { return size_; }
     const Columns* columns() const { return columns_.get(); }
+    // Bytes the row's values take.
+    qsizetype bytes() const { return data_.size(); }
 
 private:
+    friend class RowBuilder;
+    Row(std::shared_ptr<const Columns> columns, QByteArray data, int size)
+        : columns_(std::move(columns)), data_(std::move(data)), size_(size) {}
+
     std::shared_ptr<const Columns> columns_;
-    std::vector<Value> values_;
+    QByteArray data_;
+    int size_ = 0;
+};
+
+// Makes rows value by value, in column order, without a Value for each: the fetch
+// loop writes what the client library gives straight into the row's block.
+class RowBuilder {
+public:
+    void start(int count);
+    void null();
+    void integer(qint64 v);
+    void money(Money v);
+    void real(double v);
+    void text(const char* utf8, qsizetype length);
+    void blob(const char* data, qsizetype length);
+    void date(QDate v);
+    void time(QTime v);
+    void dateTime(const QDateTime& v);
+    void value(const Value& v);
+    Row finish(std::shared_ptr<const Columns> columns);
+
+private:
+    void slot(Type type, quint64 bits);
+    void bytes(Type type, const char* data, qsizetype length);
+
+    std::vector<quint8> types_;
+    std::vector<quint64> slots_;
+    QByteArray variable_;
 };
 
 // Every row of a SELECT, fetched in full.
 struct ResultSet {
     std::shared_ptr<const Columns> columns;
     std::vector<Row> rows;
+    // Warnings the server gave with the result (a query stopped by its limit of rows
+    // examined, for instance).
+    unsigned warnings = 0;
 
     bool empty() const { return rows.empty(); }
     int size() const { return static_cast<int>(rows.size()); }

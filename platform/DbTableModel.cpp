@@ -16,17 +16,57 @@ void TableModel::setResult(ResultSet result) {
     endResetModel();
 }
 
+void TableModel::setQuery(Query* query) {
+    beginResetModel();
+    query_ = query;
+    result_ = ResultSet();
+    endResetModel();
+}
+
+void TableModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
 std::vector<GridColumn> TableModel::effectiveColumns() const {
-    if (!columns_.empty() || !result_.columns)
+    if (!columns_.empty())
         return columns_;
+    const Columns* names = result_.columns.get();
+    if (query_ && query_->isActive() && !query_->isEmpty())
+        names = query_->row(0).columns();
     std::vector<GridColumn> all;
-    for (const QString& name : result_.columns->names())
-        all.push_back({name, name});
+    if (names)
+        for (const QString& name : names->names())
+            all.push_back({name, name});
     return all;
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : result_.size();
+    if (parent.isValid())
+        return 0;
+    if (query_)
+        return query_->isActive() ? query_->recordCount() - arriving_ : 0;
+    return result_.size();
+}
+
+bool TableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && query_ && query_->canFetchMore();
+}
+
+void TableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    const int before = rowCount();
+    // How many rows a page adds is known once it is fetched: they stay out of the
+    // count until the grid has been told.
+    arriving_ = query_->fetchMore();
+    if (arriving_ <= 0) {
+        arriving_ = 0;
+        return;
+    }
+    beginInsertRows(QModelIndex(), before, before + arriving_ - 1);
+    arriving_ = 0;
+    endInsertRows();
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -52,7 +92,7 @@ QString TableModel::formatted(const Value& value, DisplayFormat format) {
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= result_.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
     const auto columns = effectiveColumns();
     if (index.column() >= static_cast<int>(columns.size()))

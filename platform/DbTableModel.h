@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbQuery.h"
 #include "DbResult.h"
 
 #include <QAbstractTableModel>
@@ -25,7 +26,9 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-// A read-only grid over the rows of a result, in place of a data-aware grid.
+// A read-only grid over the rows of a result, or over the rows a query shows, in
+// place of a data-aware grid. Over a query that reads its statement a page at a
+// time, the grid asks for the next page as it scrolls to its end.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,8 +38,17 @@ public:
     void setColumns(std::vector<GridColumn> columns);
     void setResult(ResultSet result);
     const ResultSet& result() const { return result_; }
-    const Row& rowAt(int row) const { return result_.rows.at(static_cast<size_t>(row)); }
+    // The rows of a query as it shows them (none while it is closed); reload() after
+    // the query is opened, closed or filtered.
+    void setQuery(Query* query);
+    Query* query() const { return query_; }
+    void reload();
+    const Row& rowAt(int row) const {
+        return query_ ? query_->row(row) : result_.rows.at(static_cast<size_t>(row));
+    }
 
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -49,6 +61,8 @@ private:
 
     std::vector<GridColumn> columns_;
     ResultSet result_;
+    Query* query_ = nullptr;
+    int arriving_ = 0; // rows of a page fetched but not yet announced to the grid
 };
 
 } // namespace Db

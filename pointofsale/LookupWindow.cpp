@@ -82,13 +82,22 @@ QGroupBox* LookupWindow::radioRow(QWidget* parent, std::initializer_list<Radio> 
     return box;
 }
 
-QString LookupWindow::nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn,
-                                 bool byState, bool ascending) {
-    QString sql = base;
-    sql += byState ? QStringLiteral(" WHERE %1 = :ATIVO AND %2 LIKE :NOME").arg(stateColumn, nameColumn)
-                   : QStringLiteral(" WHERE %1 LIKE :NOME").arg(nameColumn);
-    sql += QStringLiteral(" ORDER BY %1 %2").arg(nameColumn, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-    return sql;
+Db::PagedStatement LookupWindow::nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn,
+                                            const QString& keyColumn, bool byState, bool ascending) {
+    Db::PagedStatement s;
+    s.unordered = base;
+    s.unordered += byState ? QStringLiteral(" WHERE %1 = :ATIVO AND %2 LIKE :NOME").arg(stateColumn, nameColumn)
+                           : QStringLiteral(" WHERE %1 LIKE :NOME").arg(nameColumn);
+    s.hasWhere = true;
+    s.text = s.unordered + QStringLiteral(" ORDER BY %1 %2").arg(nameColumn, ascending ? QStringLiteral("ASC")
+                                                                                        : QStringLiteral("DESC"));
+    // Ties go the name's way, so that the server walks the name's index one way.
+    s.order = {Db::SortKey::of(nameColumn, !ascending), Db::SortKey::of(keyColumn, !ascending)};
+    return s;
+}
+
+Db::PagedStatement LookupWindow::everyRow(const QString& base, const QString& keyColumn) {
+    return {base, base, false, {Db::SortKey::of(keyColumn)}};
 }
 
 } // namespace Pellion

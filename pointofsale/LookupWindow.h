@@ -41,9 +41,13 @@ struct Radio {
 QGroupBox* radioRow(QWidget* parent, std::initializer_list<Radio> radios);
 
 // A search by name on a base statement: the rows whose name column is LIKE :NOME,
-// only those whose state column is :ATIVO when a state is chosen, ordered by name.
-QString nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn, bool byState,
-                   bool ascending);
+// only those whose state column is :ATIVO when a state is chosen, ordered by name,
+// read a page at a time (names that tie come in the key column's order, the same way).
+Db::PagedStatement nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn,
+                              const QString& keyColumn, bool byState, bool ascending);
+// Every row of a base statement, in no order of its own, read a page at a time in
+// the order of the key column.
+Db::PagedStatement everyRow(const QString& base, const QString& keyColumn);
 
 // The rows the query shows, for a grid's model.
 Db::ResultSet rowsOf(const Db::Query& query);

@@ -70,11 +70,12 @@ TFrmConsCliente::TFrmConsCliente(Db::Connection& connection, QWidget* parent)
                 if (current.isValid() && current.row() < QConsCliente.recordCount())
                     QConsCliente.setRecNo(current.row());
             });
+    modelo_.setQuery(&QConsCliente);
 }
 
-QString TFrmConsCliente::sqlPesquisa(const QString& ativo, bool crescente) {
+Db::PagedStatement TFrmConsCliente::sqlPesquisa(const QString& ativo, bool crescente) {
     return LookupWindow::nameSearch(kSqlInicial, QStringLiteral("C.ATIVO_CLI"), QStringLiteral("C.NOME_CLI"),
-                                    !ativo.isEmpty(), crescente);
+                                    QStringLiteral("C.COD_CLI"), !ativo.isEmpty(), crescente);
 }
 
 void TFrmConsCliente::showEvent(QShowEvent* event) {
@@ -85,7 +86,7 @@ void TFrmConsCliente::showEvent(QShowEvent* event) {
 
 void TFrmConsCliente::FormShow() {
     // Every customer at first, whatever its state, until the name is changed.
-    QConsCliente.setSql(kSqlInicial);
+    QConsCliente.setPaged(LookupWindow::everyRow(kSqlInicial, QStringLiteral("C.COD_CLI")));
     QConsCliente.open();
     mostraResultado();
     EdtCons->setFocus();
@@ -93,7 +94,7 @@ void TFrmConsCliente::FormShow() {
 
 void TFrmConsCliente::EdtConsChange() {
     const QString ativo = RdgAtivo->isChecked() ? QStringLiteral("S") : RdgInativo->isChecked() ? QStringLiteral("N") : QString();
-    QConsCliente.setSql(sqlPesquisa(ativo, RdgCresc->isChecked()));
+    QConsCliente.setPaged(sqlPesquisa(ativo, RdgCresc->isChecked()));
     if (!ativo.isEmpty())
         QConsCliente.param(QStringLiteral("ATIVO"), ativo);
     QConsCliente.param(QStringLiteral("NOME"), QLatin1Char('%') + EdtCons->text() + QLatin1Char('%'));
@@ -112,7 +113,7 @@ void TFrmConsCliente::StringGrid1DblClick() {
 }
 
 void TFrmConsCliente::mostraResultado() {
-    modelo_.setResult(LookupWindow::rowsOf(QConsCliente));
+    modelo_.reload();
     if (!QConsCliente.isEmpty())
         StringGrid1->setCurrentIndex(modelo_.index(0, 0));
 }

@@ -35,7 +35,7 @@ public:
 
     // The search's statement for a state choice ('S', 'N', or empty for every state)
     // and an order; the name goes in :NOME and the state in :ATIVO.
-    static QString sqlPesquisa(const QString& ativo, bool crescente);
+    static Db::PagedStatement sqlPesquisa(const QString& ativo, bool crescente);
 
     void FormShow();
     void EdtConsChange();

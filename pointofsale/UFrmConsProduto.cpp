@@ -79,6 +79,7 @@ TFrmConsProduto::TFrmConsProduto(Db::Query& qprod, QWidget* parent) : QDialog(pa
             });
     EdtCons->installEventFilter(this);
     StringGrid1->installEventFilter(this);
+    modelo_.setQuery(&QProd);
 }
 
 QString TFrmConsProduto::sqlBase() {
@@ -92,9 +93,9 @@ QString TFrmConsProduto::sqlBase() {
                           "  INNER JOIN MARCAS ON (P.COD_MARC = MARCAS.CODIGO)");
 }
 
-QString TFrmConsProduto::sqlPesquisa(const QString& ativo, bool crescente) {
+Db::PagedStatement TFrmConsProduto::sqlPesquisa(const QString& ativo, bool crescente) {
     return LookupWindow::nameSearch(sqlBase(), QStringLiteral("P.ATIVO_PRO"), QStringLiteral("P.NOME_PRO"),
-                                    !ativo.isEmpty(), crescente);
+                                    QStringLiteral("P.COD_PRO"), !ativo.isEmpty(), crescente);
 }
 
 void TFrmConsProduto::showEvent(QShowEvent* event) {
@@ -106,7 +107,7 @@ void TFrmConsProduto::showEvent(QShowEvent* event) {
 void TFrmConsProduto::FormShow() {
     // The first time every product is listed; afterwards the last search's result.
     if (!QProd.isActive()) {
-        QProd.setSql(sqlBase());
+        QProd.setPaged(LookupWindow::everyRow(sqlBase(), QStringLiteral("P.COD_PRO")));
         QProd.open();
     }
     mostraResultado();
@@ -122,7 +123,7 @@ void TFrmConsProduto::EdtConsChange() {
 
 void TFrmConsProduto::btnPesquisarClick() {
     const QString ativo = RdgAtivo->isChecked() ? QStringLiteral("S") : RdgInativo->isChecked() ? QStringLiteral("N") : QString();
-    QProd.setSql(sqlPesquisa(ativo, RdgCresc->isChecked()));
+    QProd.setPaged(sqlPesquisa(ativo, RdgCresc->isChecked()));
     if (!ativo.isEmpty())
         QProd.param(QStringLiteral("ATIVO"), ativo);
     QProd.param(QStringLiteral("NOME"), QLatin1Char('%') + EdtCons->text() + QLatin1Char('%'));
@@ -146,7 +147,7 @@ void TFrmConsProduto::StringGrid1DblClick() {
 
 void TFrmConsProduto::mostraResultado() {
     const int atual = QProd.recNo();
-    modelo_.setResult(LookupWindow::rowsOf(QProd));
+    modelo_.reload();
     if (QProd.isEmpty())
         emit registroAtualMudou();
     else

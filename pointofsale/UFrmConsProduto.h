@@ -38,8 +38,9 @@ public:
     // and brand (a product missing any of them is never listed).
     static QString sqlBase();
     // The search's statement for a state choice ('S', 'N', or empty for every state)
-    // and an order; the name goes in :NOME and the state in :ATIVO.
-    static QString sqlPesquisa(const QString& ativo, bool crescente);
+    // and an order; the name goes in :NOME and the state in :ATIVO. Read a page at a
+    // time, as the list scrolls.
+    static Db::PagedStatement sqlPesquisa(const QString& ativo, bool crescente);
 
     void FormShow();
     void EdtConsChange();

@@ -45,6 +45,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QPointer>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,27 +59,39 @@ namespace {
 const QString kCaption = QStringLiteral("Sistema de Gerenciamento de Estoque");
 
 // Products at or below their minimum stock, with every joined row present.
-const QString kAbaixoDoMinimo = QStringLiteral(
-    "select P.COD_PRO, P.CODIGO_BARRA_PRO, P.ESTOQUE_MINIMO, P.QUANT_ESTOQ, P.NOME_PRO, P.PRECO_VAREJO, "
-    "P.PRECO_PROMOCAO, P.DATA_VALIDADE, M.DESCRICAO, S.NOME_SEC, G.DESCRICAO as DESCRICAO_1, "
-    "SG.DESCRICAO as DESCRICAO_2, U.DESCRICAO as DESCRICAO_3 "
+const QString kDeAbaixoDoMinimo = QStringLiteral(
     "from produto P "
     "inner join marcas M on (M.CODIGO = P.COD_MARC) "
     "inner join secao S on (S.COD_SEC = P.COD_SEC) "
     "inner join secao_grupo G on (G.COD_GRUPO = P.COD_GRUP) "
     "inner join secao_grupo_subgrupo SG on (SG.COD_SUBGRUPO = P.COD_SGRUP) "
     "inner join unidade_medida U on (U.CODIGO = P.COD_UNI_SAI) "
-    "where P.QUANT_ESTOQ <= P.ESTOQUE_MINIMO "
-    "order by P.NOME_PRO");
+    "where P.QUANT_ESTOQ <= P.ESTOQUE_MINIMO ");
+const QString kAbaixoDoMinimo = QStringLiteral(
+    "select P.COD_PRO, P.CODIGO_BARRA_PRO, P.ESTOQUE_MINIMO, P.QUANT_ESTOQ, P.NOME_PRO, P.PRECO_VAREJO, "
+    "P.PRECO_PROMOCAO, P.DATA_VALIDADE, M.DESCRICAO, S.NOME_SEC, G.DESCRICAO as DESCRICAO_1, "
+    "SG.DESCRICAO as DESCRICAO_2, U.DESCRICAO as DESCRICAO_3 ") + kDeAbaixoDoMinimo + QStringLiteral("order by P.NOME_PRO");
+
+const QString kVencendo = QStringLiteral("P.DATA_VALIDADE between :DATA1 and :DATA2");
+const QString kVencidos = QStringLiteral("P.DATA_VALIDADE < :hj");
 
 // Products by expiry date with their sale unit; the condition comes after "where".
-QString vencimentos(const QString& condicao) {
-    return QStringLiteral("select P.COD_PRO, P.NOME_PRO, P.DATA_VALIDADE, U.DESCRICAO "
-                          "from produto P "
+QString deVencimentos(const QString& condicao) {
+    return QStringLiteral("from produto P "
                           "inner join unidade_medida U on (U.CODIGO = P.COD_UNI_SAI) "
-                          "where %1 "
-                          "order by P.NOME_PRO, P.DATA_VALIDADE")
+                          "where %1 ")
         .arg(condicao);
+}
+QString vencimentos(const QString& condicao) {
+    return QStringLiteral("select P.COD_PRO, P.NOME_PRO, P.DATA_VALIDADE, U.DESCRICAO ") + deVencimentos(condicao) +
+           QStringLiteral("order by P.NOME_PRO, P.DATA_VALIDADE");
+}
+
+// The dates of the expiry counters' statements.
+Db::Params datasDeVencimento(bool vencidos, QDate hoje) {
+    if (vencidos)
+        return {{QStringLiteral("hj"), hoje}};
+    return {{QStringLiteral("DATA1"), hoje}, {QStringLiteral("DATA2"), hoje.addDays(10)}};
 }
 
 QString produtos(int quantos) {
@@ -129,6 +142,11 @@ TFrmPrincipal::TFrmPrincipal(TDmDados& dm, QWidget* parent) : QMainWindow(parent
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
+    // A count still running ends on its own; what it finds is not delivered.
+    for (QThread* contagem : contagens_) {
+        contagem->wait();
+        delete contagem;
+    }
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
@@ -335,9 +353,7 @@ bool TFrmPrincipal::FormCreate() {
     QString erro;
     if (!VerificaServico(&erro))
         showError(erro);
-    AbaixodoEstoque();
-    Vencendo();
-    Vencidos();
+    ContaContadores();
     if (!ExecutaLogin())
         return false;
     guarded([&] {
@@ -378,10 +394,81 @@ void TFrmPrincipal::FormShow() {
     const QPixmap logo(Paths::logoFile());
     if (!logo.isNull())
         Image2->setPixmap(logo);
-    Vencidos();
+    ContaEmSegundoPlano({Contador::Vencidos});
+}
+
+// The counters of the start: counted on a connection of their own, away from the
+// window thread, so that the login and the main window come at once whatever the
+// size of the catalogue and nothing the user does waits for them. Each count is only
+// the number (no rows are fetched); it reaches its label on the window thread when
+// it is known, unless the label was counted again since. The first failure of a
+// batch is shown, and the labels keep their text.
+void TFrmPrincipal::ContaEmSegundoPlano(std::initializer_list<Contador> quais) {
+    struct Pedido {
+        Contador contador;
+        int geracao;
+        QString sql;
+        Db::Params params;
+    };
+    std::vector<Pedido> pedidos;
+    const QDate hoje = today();
+    for (Contador c : quais) {
+        const int i = static_cast<int>(c);
+        switch (c) {
+        case Contador::AbaixoDoMinimo:
+            pedidos.push_back({c, geracao_[i], QStringLiteral("select count(*) as n ") + kDeAbaixoDoMinimo, {}});
+            break;
+        case Contador::Vencendo:
+        case Contador::Vencidos: {
+            const bool vencidos = c == Contador::Vencidos;
+            pedidos.push_back({c, geracao_[i],
+                               QStringLiteral("select count(*) as n ") + deVencimentos(vencidos ? kVencidos : kVencendo),
+                               datasDeVencimento(vencidos, hoje)});
+            break;
+        }
+        }
+    }
+    const Db::ConnectionSettings settings = dm_.conexaoA.settings();
+    QPointer<TFrmPrincipal> janela(this);
+    QThread* contagem = QThread::create([pedidos, settings, janela] {
+        try {
+            Db::Connection conexao(settings);
+            for (const Pedido& p : pedidos) {
+                const qint64 n = conexao.select(p.sql, p.params).rows.at(0)[u"n"].toInt();
+                QMetaObject::invokeMethod(janela, [janela, p, n] {
+                    if (janela)
+                        janela->MostraContagem(p.contador, p.geracao, static_cast<int>(n));
+                }, Qt::QueuedConnection);
+            }
+        } catch (const Db::Error& e) {
+            const QString texto = e.text();
+            QMetaObject::invokeMethod(janela, [texto] { showError(texto); }, Qt::QueuedConnection);
+        }
+    });
+    contagens_.push_back(contagem);
+    contagem->start();
+}
+
+void TFrmPrincipal::ContaContadores() {
+    ContaEmSegundoPlano({Contador::AbaixoDoMinimo, Contador::Vencendo, Contador::Vencidos});
+}
+
+void TFrmPrincipal::MostraContagem(Contador contador, int geracao, int quantos) {
+    if (geracao != geracao_[static_cast<int>(contador)])
+        return; // counted again on the window since this count started
+    LabelClicavel* label = contador == Contador::AbaixoDoMinimo ? Label2 : contador == Contador::Vencendo ? Label4 : Label6;
+    label->setText(produtos(quantos));
+    if (contador == Contador::Vencidos && quantos > 0)
+        MarcaVencidos(label);
+}
+
+void TFrmPrincipal::MarcaVencidos(LabelClicavel* label) {
+    label->setAutoFillBackground(true);
+    label->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: red; padding: 1px 4px; }"));
 }
 
 void TFrmPrincipal::AbaixodoEstoque() {
+    ++geracao_[static_cast<int>(Contador::AbaixoDoMinimo)];
     try {
         dm_.Q_Produtos.close();
         dm_.Q_Produtos.setSql(kAbaixoDoMinimo);
@@ -392,34 +479,25 @@ void TFrmPrincipal::AbaixodoEstoque() {
     }
 }
 
-void TFrmPrincipal::ContaVencimentos(LabelClicavel* label, const QString& condicao, bool vermelhoQuandoHa) {
+void TFrmPrincipal::ContaVencimentos(LabelClicavel* label, bool vencidos) {
+    ++geracao_[static_cast<int>(vencidos ? Contador::Vencidos : Contador::Vencendo)];
     try {
         Db::Query& q = dm_.Q_RelVencidos;
         q.close();
-        q.setSql(vencimentos(condicao));
-        const QDate hoje = today();
-        if (vermelhoQuandoHa) {
-            q.params().set(QStringLiteral("hj"), hoje);
-        } else {
-            q.params().set(QStringLiteral("DATA1"), hoje);
-            q.params().set(QStringLiteral("DATA2"), hoje.addDays(10));
-        }
+        q.setSql(vencimentos(vencidos ? kVencidos : kVencendo));
+        q.params() = datasDeVencimento(vencidos, today());
         q.open();
         label->setText(produtos(q.recordCount()));
-        if (vermelhoQuandoHa && q.recordCount() > 0) {
-            label->setAutoFillBackground(true);
-            label->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: red; padding: 1px 4px; }"));
-        }
+        if (vencidos && q.recordCount() > 0)
+            MarcaVencidos(label);
     } catch (const Db::Error& e) {
         showError(e.text());
     }
 }
 
-void TFrmPrincipal::Vencendo() {
-    ContaVencimentos(Label4, QStringLiteral("P.DATA_VALIDADE between :DATA1 and :DATA2"), false);
-}
+void TFrmPrincipal::Vencendo() { ContaVencimentos(Label4, false); }
 
-void TFrmPrincipal::Vencidos() { ContaVencimentos(Label6, QStringLiteral("P.DATA_VALIDADE < :hj"), true); }
+void TFrmPrincipal::Vencidos() { ContaVencimentos(Label6, true); }
 
 void TFrmPrincipal::Label2Click() {
     AbaixodoEstoque();

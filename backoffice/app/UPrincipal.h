@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <initializer_list>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -10,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QStatusBar;
+class QThread;
 class QToolButton;
 class QWidget;
 
@@ -36,10 +39,14 @@ public:
     // COD_USU of the logged-in user, set once by the login.
     int SpCod_Usuario = 0;
 
-    // The stock monitor's counters.
+    // The stock monitor's counters, counted at once on the window (a click on a
+    // counter runs its own again).
     void AbaixodoEstoque();
     void Vencendo();
     void Vencidos();
+    // The three counters counted away from the window thread, as the start does: each
+    // label fills in when its count is known, and nothing waits for them.
+    void ContaContadores();
 
     static int ServiceGetStatus(const QString& machine, const QString& service);
     static bool ServiceRunning(const QString& machine, const QString& service);
@@ -117,12 +124,18 @@ private:
     void BackupDiario();
     void Encerra();
     void PararLaco();
-    void ContaVencimentos(LabelClicavel* label, const QString& condicao, bool vermelhoQuandoHa);
+    void ContaVencimentos(LabelClicavel* label, bool vencidos);
+    enum class Contador { AbaixoDoMinimo, Vencendo, Vencidos };
+    void ContaEmSegundoPlano(std::initializer_list<Contador> quais);
+    void MostraContagem(Contador contador, int geracao, int quantos);
+    static void MarcaVencidos(LabelClicavel* label);
 
     TDmDados& dm_;
     bool primeiraExibicao_ = true;
     bool encerrando_ = false;
     bool encerrado_ = false;
+    int geracao_[3] = {}; // per counter: how many times the window counted it itself
+    std::vector<QThread*> contagens_;
 };
 
 // The one main window, while it exists.

@@ -69,6 +69,9 @@ TDmDados::TDmDados(QObject* parent)
       Q_Consulta_Fornecedor(conexaoA, QStringLiteral("SELECT * FROM FORNECEDOR")) {
     setObjectName(QStringLiteral("DmDados"));
     DmDados = this;
+    // Every product or client, in no order of their own: read a page at a time.
+    QProd.setPaged({kQProd, kQProd, false, {Db::SortKey::of(QStringLiteral("P.COD_PRO"))}});
+    QConsCliente.setPaged({kQConsCliente, kQConsCliente, false, {Db::SortKey::of(QStringLiteral("C.COD_CLI"))}});
 }
 
 TDmDados::~TDmDados() {

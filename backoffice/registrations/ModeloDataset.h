@@ -3,7 +3,6 @@
 #include "DbQuery.h"
 #include "DbTableModel.h"
 
-#include <QAbstractTableModel>
 #include <vector>
 
 class QTableView;
@@ -13,23 +12,14 @@ namespace Kordane {
 
 // A read-only grid over the visible rows of a query, in place of a grid bound to a
 // dataset through its data source. The query keeps the rows; reload() is called
-// after each open, close or filter so that the grid shows them again.
-class ModeloDataset : public QAbstractTableModel {
+// after each open, close or filter so that the grid shows them again. A query read a
+// page at a time gets its next page as the grid scrolls to its end.
+class ModeloDataset : public Db::TableModel {
     Q_OBJECT
 public:
     ModeloDataset(Db::Query& dados, std::vector<Db::GridColumn> colunas, QObject* parent = nullptr);
 
-    Db::Query& dados() const { return *dados_; }
-    void reload();
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    Db::Query* dados_;
-    std::vector<Db::GridColumn> colunas_;
+    Db::Query& dados() const { return *query(); }
 };
 
 // A read-only grid of whole rows over the dataset's model, in place of a grid bound

@@ -121,11 +121,33 @@ ConsultaMontada MontaConsulta(const DescricaoConsulta& d, const PedidoConsulta& 
     }
 
     m.sql = d.sqlBase + onde.sql();
+    const QString semOrdem = m.sql;
+    const bool decrescente = d.direcao && p.ordem != 0;
     if (!ordem.isEmpty()) {
         m.sql += QStringLiteral(" order by ") + ordem.join(QStringLiteral(", "));
         // The direction follows the last sort key only.
         if (d.direcao)
             m.sql += p.ordem == 0 ? QStringLiteral(" asc") : QStringLiteral(" desc");
+    }
+
+    QString chave;
+    for (const ModoConsulta& modo : d.modos)
+        if (modo.comparacao == Comparacao::Codigo)
+            chave = modo.coluna;
+    if (!chave.isEmpty()) {
+        m.paginada.text = m.sql;
+        m.paginada.unordered = semOrdem;
+        m.paginada.hasWhere = !onde.sql().isEmpty();
+        bool unica = false; // keys after the member's key change nothing
+        for (int i = 0; i < ordem.size() && !unica; ++i) {
+            const bool ultima = i == ordem.size() - 1;
+            m.paginada.order.push_back(Db::SortKey::of(ordem[i], ultima && decrescente));
+            unica = ordem[i] == chave;
+        }
+        // Ties go the way of the last key, so that the server walks one index one way.
+        if (!unica)
+            m.paginada.order.push_back(
+                Db::SortKey::of(chave, !m.paginada.order.empty() && m.paginada.order.back().descending));
     }
     return m;
 }
@@ -280,7 +302,10 @@ bool TFrmConsulta::Pesquisa() {
     try {
         q.close();
         ConsultaMontada m = MontaConsulta(d_, pedido);
-        q.setSql(m.sql);
+        if (m.paginada.empty())
+            q.setSql(m.sql);
+        else
+            q.setPaged(m.paginada);
         q.params() = m.params;
         q.open();
     } catch (const EConvertError& e) {

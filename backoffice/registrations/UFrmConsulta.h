@@ -158,6 +158,9 @@ struct PedidoConsulta {
 struct ConsultaMontada {
     QString sql;
     Db::Params params;
+    // The same statement read a page at a time, its ties in the order of the member's
+    // key (the column of its "Código" mode); empty for a member without one.
+    Db::PagedStatement paginada;
 };
 
 // The statement of one search: the base, the status condition, the context, the

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "IniFile.h"
+#include "LocalDatabaseServer.h"
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "TestDatabase.h"
@@ -82,6 +83,13 @@ inline qint64 insereProduto(Db::Connection& db, const ProdutoDeTeste& p) {
 inline Money dec(const char* texto) { return *parseDecimalBr(QString::fromLatin1(texto)); }
 
 // Types text into an edit as a user would, one key at a time.
+// Points a connection at a port where no server listens.
+inline void apontaParaServidorMorto(Db::Connection& conexao) {
+    Db::ConnectionSettings morto = conexao.settings();
+    morto.port = LocalDatabaseServer::freeLoopbackPort();
+    conexao.setSettings(morto);
+}
+
 inline void digita(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     QTest::keyClicks(edit, text);

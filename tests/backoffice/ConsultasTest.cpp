@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -373,6 +374,30 @@ TEST_F(ConsultasTest, GroupsAndSubgroupsStayWithinTheOpenersSectionAndGroup) {
             boxes.clear();
         }
     }
+}
+
+TEST_F(ConsultasTest, ProductSearchOfManyRowsArrivesAsTheGridScrolls) {
+    Db::Connection db(TestDatabase::settings());
+    db.execute(QStringLiteral("insert into produto (COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, "
+                              "COD_MARC, COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, CONTROLA_ESTOQUE_PRO, "
+                              "ATIVO_PRO) select 1000 + seq, seq, 'PRODUTO', concat('LOTE ', lpad(seq, 3, '0')), "
+                              "'LOTE', 11, 11, 21, 0, 11, 12, 'S', 'S' from seq_1_to_150"));
+    TFrmConsProduto dlg(dm);
+    dlg.Tag = TFrmConsProduto::Composicao; // nothing is handed over
+    dlg.show();
+    dlg.RdgAtivo->setItemIndex(2);
+    pesquisa(dlg, QStringLiteral("NOME"), QStringLiteral("LOTE"));
+    EXPECT_EQ(dlg.modelo->rowCount(), Db::Query::kPageSize + 1) << "the first page only";
+    for (int i = 0; i < 5 && dlg.modelo->rowCount() < 150; ++i) {
+        QCoreApplication::processEvents(); // the grid lays out the rows it was given
+        dlg.DBGrid->verticalScrollBar()->setValue(dlg.DBGrid->verticalScrollBar()->maximum());
+    }
+    QStringList esperados;
+    for (int n = 150; n >= 1; --n)
+        esperados << QStringLiteral("LOTE %1").arg(n, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(coluna(dlg, 2), esperados);
+    EXPECT_EQ(dm.QProd.recordCount(), 150);
+    db.execute(QStringLiteral("delete from produto where COD_PRO > 1000"));
 }
 
 TEST_F(ConsultasTest, ProductsByModeStatusAndDirection) {

@@ -122,9 +122,7 @@ TEST_F(LoginTest, UnreachableDatabaseReadsAsAFailedLogin) {
     usuario(QStringLiteral("ADMIN"), QStringLiteral("1"), QStringLiteral("N"));
     ScriptedMessageBoxes boxes;
     TDmDados dm;
-    Db::ConnectionSettings morto = dm.conexaoA.settings();
-    morto.port = LocalDatabaseServer::freeLoopbackPort();
-    dm.conexaoA.setSettings(morto);
+    apontaParaServidorMorto(dm.conexaoA);
     TFrmPrincipal principal(dm);
     TFrm_Login login(dm, principal, principal.SpCod_Usuario);
     login.show(); // network mode cannot read rede: the error is shown

@@ -102,6 +102,39 @@ TEST_F(PrincipalTest, CountersOfTheStockMonitor) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(PrincipalTest, CountersOfTheStartFillInWhenTheirCountsArrive) {
+    produto(QStringLiteral("ABAIXO"), 1, 5, Db::Value());
+    produto(QStringLiteral("SEM GRUPO"), 0, 5, Db::Value(), 99);
+    produto(QStringLiteral("VENCE HOJE"), 10, 1, kHoje);
+    produto(QStringLiteral("VENCEU ONTEM"), 10, 1, kHoje.addDays(-1));
+    produto(QStringLiteral("VENCEU ANTEONTEM"), 10, 1, kHoje.addDays(-2));
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.ContaContadores();
+    // The call does not wait: the labels change on the window's thread once counted.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return principal.Label6->text() == QStringLiteral("2 Produtos"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return principal.Label2->text() == QStringLiteral("1 Produtos"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return principal.Label4->text() == QStringLiteral("1 Produtos"); }));
+    EXPECT_TRUE(principal.Label6->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_FALSE(dm.Q_RelVencidos.isActive()) << "the start's counts fetch no rows";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PrincipalTest, CountersOfTheStartShowTheirFailureOnce) {
+    produto(QStringLiteral("ABAIXO"), 1, 5, Db::Value());
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    apontaParaServidorMorto(dm.conexaoA);
+    TFrmPrincipal principal(dm);
+    principal.ContaContadores();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().empty(); }));
+    QTest::qWait(50);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MessageBoxes::Icon::Error);
+    EXPECT_EQ(principal.Label2->text(), QStringLiteral("0 Produtos"));
+}
+
 TEST_F(PrincipalTest, CountersWithNothingFound) {
     produto(QStringLiteral("NORMAL"), 10, 1, kHoje.addDays(30));
     ScriptedMessageBoxes boxes;
@@ -134,9 +167,7 @@ TEST_F(PrincipalTest, ACounterThatCannotReadKeepsItsTextAndShowsTheError) {
     TFrmPrincipal principal(dm);
     principal.AbaixodoEstoque();
     ASSERT_EQ(principal.Label2->text(), QStringLiteral("1 Produtos"));
-    Db::ConnectionSettings morto = dm.conexaoA.settings();
-    morto.port = LocalDatabaseServer::freeLoopbackPort();
-    dm.conexaoA.setSettings(morto);
+    apontaParaServidorMorto(dm.conexaoA);
     principal.AbaixodoEstoque();
     EXPECT_EQ(principal.Label2->text(), QStringLiteral("1 Produtos"));
     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -125,6 +125,29 @@ struct AdministratorCase {
     bool accepted;
 };
 
+TEST_F(SchemaTest, UpgradeAddsTheIndexesAnOlderDatabaseLacks) {
+    auto indexes = [&] {
+        QStringList names;
+        for (const Db::Row& r : db.select(QStringLiteral("select distinct INDEX_NAME as n from information_schema.STATISTICS "
+                                                         "where TABLE_SCHEMA = :DB and INDEX_NAME in ('idx_produto_validade', "
+                                                         "'idx_vendas_cliente', 'idx_itens_venda_produto') order by 1"),
+                                          {{"DB", TestDatabase::name()}})
+                                   .rows)
+            names << r[u"n"].toString();
+        return names;
+    };
+    const QStringList all{"idx_itens_venda_produto", "idx_produto_validade", "idx_vendas_cliente"};
+    EXPECT_EQ(indexes(), all);
+    db.execute(QStringLiteral("drop index idx_produto_validade on produto"));
+    db.execute(QStringLiteral("drop index idx_vendas_cliente on vendas"));
+    db.execute(QStringLiteral("insert into vendas (COD_VENDAS, COD_VENDEDOR, COD_FPGTO, COD_CLIENTE) values (77, 1, 1, 1)"));
+    DatabaseSetup::upgradeDatabase(db);
+    DatabaseSetup::upgradeDatabase(db); // a second time changes nothing
+    EXPECT_EQ(indexes(), all);
+    EXPECT_EQ(db.select(QStringLiteral("select COD_VENDAS from vendas where COD_VENDAS = 77")).size(), 1);
+    db.execute(QStringLiteral("delete from vendas where COD_VENDAS = 77"));
+}
+
 TEST(DatabaseSetup, FirstAdministratorIsCheckedAndStoredHashed) {
     TestDatabase::recreate();
     Db::Connection db(TestDatabase::settings());

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -188,6 +189,45 @@ TEST_F(ConsultasTest, ProductSearchByStateOrderAndName) {
     QTest::keyClick(cons.StringGrid1, Qt::Key_Return);
     EXPECT_FALSE(cons.isVisible());
     EXPECT_EQ(picked.count(), 0);
+}
+
+TEST_F(ConsultasTest, ProductListOfManyRowsArrivesAsTheGridScrolls) {
+    db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                              "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, PRECO_PROMOCAO, "
+                              "PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
+                              "select concat('77', seq), '', concat('ITEM ', lpad(seq, 3, '0')), 'ITEM', 1, 1, 0, 0, "
+                              "1, 1, 1, 0, 0, 1, 'S', 'S' from seq_1_to_250"));
+    Db::Query qprod(dm.ConexaoA);
+    {
+        TFrmConsProduto cons(qprod);
+        cons.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&cons));
+        // Opened on every product: the first page only.
+        EXPECT_EQ(cons.StringGrid1->model()->rowCount(), Db::Query::kPageSize + 1);
+        QTest::keyClicks(cons.EdtCons, QStringLiteral("ITEM"));
+        QTest::keyClick(cons.EdtCons, Qt::Key_Return);
+        EXPECT_EQ(cons.StringGrid1->model()->rowCount(), Db::Query::kPageSize + 1);
+        EXPECT_EQ(cons.StringGrid1->model()->index(0, 2).data().toString(), QStringLiteral("ITEM 250"));
+        // Scrolling to the end brings the next page, in the same order.
+        for (int i = 0; i < 10 && cons.StringGrid1->model()->rowCount() < 250; ++i) {
+            QCoreApplication::processEvents(); // the grid lays out the rows it was given
+            cons.StringGrid1->verticalScrollBar()->setValue(cons.StringGrid1->verticalScrollBar()->maximum());
+        }
+        QStringList esperados;
+        for (int n = 250; n >= 1; --n)
+            esperados << QStringLiteral("ITEM %1").arg(n, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(cons.StringGrid1->model()->rowCount(), 250);
+        EXPECT_EQ(column(cons.StringGrid1, 2), esperados);
+        // Another search holds only its own first page again.
+        QTest::mouseClick(cons.RdgCresc, Qt::LeftButton);
+        cons.EdtCons->setText(QStringLiteral("TEM"));
+        QTest::keyClick(cons.EdtCons, Qt::Key_Return);
+        EXPECT_EQ(cons.StringGrid1->model()->rowCount(), Db::Query::kPageSize + 1);
+        cons.close();
+    }
+    // The query the sales screen keeps holds no more than the list showed.
+    EXPECT_EQ(qprod.recordCount(), Db::Query::kPageSize + 1);
+    EXPECT_TRUE(qprod.canFetchMore());
 }
 
 TEST_F(ConsultasTest, CustomerLookUpSearchesAtEveryKey) {
