@@ -14,7 +14,10 @@
 #include "ProcessLauncher.h"
 #include "RedeU.h"
 #include "ScriptsInstalacao.h"
+#include "UFrmAdmCartao.h"
+#include "UFrmFPagamentos.h"
 #include "UFrmMarcas.h"
+#include "UFrmOutrasSaidas.h"
 #include "UFrmProdutos.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
@@ -154,14 +157,15 @@ void TFrmPrincipal::MontaMenu() {
     item(cadastros, QStringLiteral("&Vendedor"));
     item(cadastros, QStringLiteral("Despesas"));
     item(cadastros, QStringLiteral("Sangrias"));
-    item(cadastros, QStringLiteral("&Formas de Pagamentos"));
-    item(cadastros, QStringLiteral("&Administradoras Cartão"))->setVisible(false);
+    item(cadastros, QStringLiteral("&Formas de Pagamentos"), &TFrmPrincipal::FormasdePagamentos1Click);
+    item(cadastros, QStringLiteral("&Administradoras Cartão"), &TFrmPrincipal::AdministradorasCartao1Click)
+        ->setVisible(false);
     item(cadastros, QStringLiteral("Usuários"));
     item(cadastros, QStringLiteral("&Sair"), &TFrmPrincipal::Sair1Click);
 
     QMenu* estoque = Menu->addMenu(QStringLiteral("&Controle de Estoque"));
     item(estoque, QStringLiteral("&Entradas no Estoque"), nullptr, QKeySequence(Qt::Key_F5));
-    item(estoque, QStringLiteral("&Outras Saídas"), nullptr, QKeySequence(Qt::Key_F6));
+    item(estoque, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::OutrasSaidas1Click, QKeySequence(Qt::Key_F6));
     item(estoque, QStringLiteral("Controle de Crediário"));
     item(estoque, QStringLiteral("Histórico de vendas"));
     item(estoque, QStringLiteral("Histórico Fechamentos"));
@@ -228,7 +232,7 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
     btn1 = botao("btn1", QStringLiteral("Fornecedor - [F3]"), QStyle::SP_DirHomeIcon);
     SpeedButton1 = botao("SpeedButton1", QStringLiteral("Clientes - [F2]"), QStyle::SP_FileDialogContentsView);
     SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown);
-    btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp);
+    btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp, &TFrmPrincipal::OutrasSaidas1Click);
     SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView);
     btn5 = botao("btn5", QStringLiteral("Sair - [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPrincipal::btn5Click);
     btn3 = botao("btn3", QStringLiteral("Ponto de Vendas- [F9]"), QStyle::SP_ComputerIcon, &TFrmPrincipal::btn3Click);
@@ -563,6 +567,24 @@ void TFrmPrincipal::SecaoGrupoSubGrupo1Click() {
     TFrmSecaoGrupo secoes(dm_, this);
     secoes.exec();
     secoes.hide();
+}
+
+void TFrmPrincipal::FormasdePagamentos1Click() {
+    TFrmFPagamentos formas(dm_, this);
+    formas.exec();
+    formas.hide();
+}
+
+void TFrmPrincipal::AdministradorasCartao1Click() {
+    TFrmAdmCartao administradoras(dm_, this);
+    administradoras.exec();
+    administradoras.hide();
+}
+
+void TFrmPrincipal::OutrasSaidas1Click() {
+    TFrmOutrasSaidas saidas(dm_, SpCod_Usuario, this);
+    saidas.exec();
+    saidas.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

@@ -54,6 +54,9 @@ public:
     void Produto2Click();  // Cadastros > Produto > "&Produto", btn4 and F4
     void SecaoGrupoSubGrupo1Click(); // Cadastros > Produto > "&Seção/Grupo/SubGrupo"
     void UnidadedeMedida1Click();    // Cadastros > Produto > "&Unidade de Medida"
+    void FormasdePagamentos1Click();   // Cadastros > "&Formas de Pagamentos"
+    void AdministradorasCartao1Click(); // Cadastros > "&Administradoras Cartão" (hidden)
+    void OutrasSaidas1Click();         // Controle de Estoque > "&Outras Saídas", btn2 and F6
     void Label2Click();
     void Label4Click();
     void Label6Click();
