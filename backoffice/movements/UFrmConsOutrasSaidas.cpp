@@ -1,5 +1,6 @@
 #include "UFrmConsOutrasSaidas.h"
 
+#include "CliqueDuplo.h"
 #include "Clock.h"
 #include "Guarded.h"
 #include "MessageBoxes.h"
@@ -128,7 +129,7 @@ TFrmConsOutrasSaidas::TFrmConsOutrasSaidas(TDmDados& dm, QWidget* parent)
         if (QConsOS->isActive() && i.row() >= 0 && i.row() < QConsOS->recordCount())
             QConsOS->setRecNo(i.row());
     });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded([&] { DBGrid1DblClick(); }); });
+    CliqueDuplo::em(DBGrid1->viewport(), [this] { guarded([&] { DBGrid1DblClick(); }); });
     resize(860, 480);
 }
 

@@ -1,5 +1,6 @@
 #include "UFrmOutrasSaidas.h"
 
+#include "CliqueDuplo.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "EditMoeda.h"
@@ -53,11 +54,11 @@ Money numeroDoCampo(const QString& texto) {
 QString tresCasas(Money v) { return formatDecimal(v, 3, true); }
 QString duasCasas(Money v) { return formatDecimal(v, 2, true); }
 
-// The document date, typed as dd/mm/yyyy.
-QDate leData(const QLineEdit* edit) {
+// The document date, typed as dd/mm/yyyy; the conversion's message when it is none.
+QDate leData(const QLineEdit* edit, QString* falha) {
     const QDate d = QDate::fromString(edit->text(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(edit->displayText()));
+        *falha = QStringLiteral("'%1' não é uma data válida").arg(edit->displayText());
     return d;
 }
 
@@ -346,7 +347,7 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
         if (QBuscaItens->isActive() && i.row() >= 0 && i.row() < QBuscaItens->recordCount())
             QBuscaItens->setRecNo(i.row());
     });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { guarded([&] { DBGrid1DblClick(); }); });
+    CliqueDuplo::em(DBGrid1->viewport(), [this] { guarded([&] { DBGrid1DblClick(); }); });
     connect(BtnConsPro, &QPushButton::clicked, this, [this] { guarded([&] { BtnConsProClick(); }); });
     connect(BtnAddPro, &QPushButton::clicked, this, [this] { guarded([&] { BtnAddProClick(); }); });
     connect(BtnGrava, &QPushButton::clicked, this, [this] { guarded([&] { BtnGravaClick(); }); });
@@ -457,7 +458,9 @@ void TFrmOutrasSaidas::BtnGravarClick() {
     }
     QString falha;
     try {
-        const QDate dia = leData(EdtData);
+        const QDate dia = leData(EdtData, &falha);
+        if (!dia.isValid())
+            throw Db::Error(falha);
         const qint64 cliente = StrToInt(Trim(EdtCodcLI->text()));
         // A document of a client that does not exist would be lost to the search.
         if (!store_.nomeCliente(cliente)) {

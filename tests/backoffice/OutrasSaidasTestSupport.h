@@ -72,15 +72,15 @@ protected:
     }
     QDate hojeNoServidor() { return db.select(QStringLiteral("select curdate() as D")).rows.at(0)[u"D"].toDate(); }
 
-    // Cuts the connection `id` off once it waits for a row lock that another
-    // connection holds (the caller's next statement blocks there meanwhile).
+    // Cuts the connection `id` off once it waits in the stock update for the product
+    // row that another connection holds (the caller's next statement blocks there).
     static std::thread cortaQuandoEsperar(qint64 id) {
         return std::thread([id] {
             Db::Connection vigia(TestDatabase::settings());
             for (int i = 0; i < 3000; ++i) {
                 const Db::ResultSet r = vigia.select(
-                    QStringLiteral("select count(*) as N from information_schema.INNODB_TRX "
-                                   "where trx_mysql_thread_id = :ID and trx_state = 'LOCK WAIT'"),
+                    QStringLiteral("select count(*) as N from information_schema.PROCESSLIST "
+                                   "where ID = :ID and INFO like 'UPDATE PRODUTO%'"),
                     {{"ID", id}});
                 if (r.rows.at(0)[u"N"].toInt() > 0)
                     break;
