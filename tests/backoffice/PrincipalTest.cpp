@@ -6,6 +6,7 @@
 #include "RecordingLauncher.h"
 #include "ScriptedMessageBoxes.h"
 #include "ScriptsInstalacao.h"
+#include "UFrmOutrasSaidas.h"
 #include "UPrincipal.h"
 #include "Udm.h"
 
@@ -318,13 +319,50 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
     EXPECT_EQ(menus, QStringList({QStringLiteral("&Cadastros"), QStringLiteral("&Controle de Estoque"),
                                   QStringLiteral("&Relatórios"), QStringLiteral("&Ajuda")}));
     EXPECT_EQ(ativos, QStringList({QStringLiteral("&Produto"), QStringLiteral("&Seção/Grupo/SubGrupo"),
-                                   QStringLiteral("&Unidade de Medida"), QStringLiteral("Marcas"), QStringLiteral("&Sair"),
-                                   QStringLiteral("Conectar via rede"), QStringLiteral("Suporte")}));
+                                   QStringLiteral("&Unidade de Medida"), QStringLiteral("Marcas"),
+                                   QStringLiteral("&Formas de Pagamentos"), QStringLiteral("&Sair"),
+                                   QStringLiteral("&Outras Saídas"), QStringLiteral("Conectar via rede"),
+                                   QStringLiteral("Suporte")}));
     EXPECT_EQ(ocultos, QStringList({QStringLiteral("-"), QStringLiteral("&Promoção"),
                                     QStringLiteral("&Administradoras Cartão")}));
     EXPECT_TRUE(principal.btn3->isHidden());
     EXPECT_TRUE(principal.btn5->isEnabled());
     EXPECT_EQ(principal.btn5->text(), QStringLiteral("Sair - [ESC]"));
+}
+
+// F6, the toolbar's button and the menu open the goods-out window for the logged-in
+// user; the menu opens the payment methods and, hidden, the card administrators.
+TEST_F(PrincipalTest, TheGoodsOutAndPaymentMethodWindowsOpenFromHere) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.SpCod_Usuario = 7;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QStringList abertas;
+    auto anota = [&abertas](QWidget* janela) {
+        ASSERT_NE(janela, nullptr);
+        if (auto* saidas = qobject_cast<TFrmOutrasSaidas*>(janela))
+            EXPECT_EQ(saidas->SpCod_Usuario, 7);
+        abertas << janela->metaObject()->className();
+        janela->close();
+    };
+    quandoAbrir(anota);
+    QTest::keyClick(&principal, Qt::Key_F6);
+    quandoAbrir(anota);
+    principal.btn2->click();
+    EXPECT_TRUE(principal.btn2->isEnabled());
+    for (QAction* menu : principal.Menu->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (a->text() == QStringLiteral("&Formas de Pagamentos") ||
+                a->text() == QStringLiteral("&Administradoras Cartão")) {
+                quandoAbrir(anota);
+                a->trigger();
+            }
+    EXPECT_EQ(abertas, QStringList({QStringLiteral("Kordane::TFrmOutrasSaidas"), QStringLiteral("Kordane::TFrmOutrasSaidas"),
+                                    QStringLiteral("Kordane::TFrmFPagamentos"), QStringLiteral("Kordane::TFrmAdmCartao")}));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 } // namespace
