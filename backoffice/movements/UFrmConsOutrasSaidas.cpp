@@ -1,7 +1,7 @@
 #include "UFrmConsOutrasSaidas.h"
 
-#include "CliqueDuplo.h"
 #include "Clock.h"
+#include "GradeDaJanela.h"
 #include "Guarded.h"
 #include "MessageBoxes.h"
 #include "ModeloDataset.h"
@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,13 +96,6 @@ TFrmConsOutrasSaidas::TFrmConsOutrasSaidas(TDmDados& dm, QWidget* parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     using F = Db::DisplayFormat;
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     modelo_ = new ModeloDataset(*QConsOS,
@@ -112,8 +104,7 @@ TFrmConsOutrasSaidas::TFrmConsOutrasSaidas(TDmDados& dm, QWidget* parent)
                                  {QStringLiteral("NOME_CLI"), QStringLiteral("CLIENTE")},
                                  {QStringLiteral("TOTAL_OUTRA"), QStringLiteral("TOTAL"), F::Money, direita}},
                                 this);
-    DBGrid1->setModel(modelo_);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    PreparaGrade(DBGrid1, *QConsOS, modelo_, 2);
     coluna->addWidget(DBGrid1, 1);
 
     // Enter presses no button here.
@@ -125,10 +116,6 @@ TFrmConsOutrasSaidas::TFrmConsOutrasSaidas(TDmDados& dm, QWidget* parent)
     connect(BtnOk, &QPushButton::clicked, this, [this] { guarded([&] { BtnOkClick(); }); });
     connect(EdtCodCli, &QLineEdit::textChanged, this, [this] { guarded([&] { EdtCodCliChange(); }); });
     connect(BtnConsCli, &QPushButton::clicked, this, [this] { guarded([&] { BtnConsCliClick(); }); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (QConsOS->isActive() && i.row() >= 0 && i.row() < QConsOS->recordCount())
-            QConsOS->setRecNo(i.row());
-    });
     CliqueDuplo::em(DBGrid1->viewport(), [this] { guarded([&] { DBGrid1DblClick(); }); });
     resize(860, 480);
 }

@@ -1,9 +1,9 @@
 #include "UFrmOutrasSaidas.h"
 
-#include "CliqueDuplo.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "EditMoeda.h"
+#include "GradeDaJanela.h"
 #include "Guarded.h"
 #include "MessageBoxes.h"
 #include "ModeloDataset.h"
@@ -19,8 +19,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,13 +318,6 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
 
     DBGrid1 = new QTableView(Panel4);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
     using F = Db::DisplayFormat;
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     modeloItens_ = new ModeloDataset(*QBuscaItens,
@@ -338,15 +329,10 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
                                       {QStringLiteral("VALOR_ITEM"), QStringLiteral("VALOR"), F::Money, direita},
                                       {QStringLiteral("VALOR_TOTAL_ITEM"), QStringLiteral("TOTAL"), F::Money, direita}},
                                      this);
-    DBGrid1->setModel(modeloItens_);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    PreparaGrade(DBGrid1, *QBuscaItens, modeloItens_, 2);
     g->addWidget(DBGrid1, 2, 0, 1, 10);
     g->setRowStretch(2, 1);
 
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
-        if (QBuscaItens->isActive() && i.row() >= 0 && i.row() < QBuscaItens->recordCount())
-            QBuscaItens->setRecNo(i.row());
-    });
     CliqueDuplo::em(DBGrid1->viewport(), [this] { guarded([&] { DBGrid1DblClick(); }); });
     connect(BtnConsPro, &QPushButton::clicked, this, [this] { guarded([&] { BtnConsProClick(); }); });
     connect(BtnAddPro, &QPushButton::clicked, this, [this] { guarded([&] { BtnAddProClick(); }); });

@@ -5,7 +5,20 @@
 #include <QWidget>
 #include <functional>
 
+class QTableView;
+
+namespace Db {
+class Query;
+}
+
 namespace Kordane {
+
+class ModeloDataset;
+
+// Makes a grid the read-only list of whole rows of a window's query that the
+// movement windows show: the model over the query, and the query's current row
+// following the grid's. The column given stretches.
+void PreparaGrade(QTableView* grade, Db::Query& dados, ModeloDataset* modelo, int colunaLarga);
 
 // Runs an action on each double-click of a widget (a grid's viewport, where the
 // first click has made the row under it current), as the original grids' double
