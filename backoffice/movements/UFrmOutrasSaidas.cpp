@@ -145,6 +145,14 @@ TFrmOutrasSaidas::TFrmOutrasSaidas(TDmDados& dm, int codUsuario, QWidget* parent
                 EdtQuantEnter();
         });
     });
+    // Enter on a line button presses it, so that a line is entered from the keyboard.
+    for (QPushButton* b : {BtnGrava, BtnExclui})
+        AoTeclar(b, [b](QKeyEvent* e) {
+            if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+                return false;
+            b->click();
+            return true;
+        });
     AoTeclar(EdtCodcLI, [this](QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
             return false;
@@ -650,8 +658,10 @@ void TFrmOutrasSaidas::CalculaTotalProd() {
 void TFrmOutrasSaidas::EdtQuantChange() { CalculaTotalProd(); }
 
 void TFrmOutrasSaidas::EdtQuantEnter() {
-    if (Quantidade() <= Money())
+    if (Quantidade() <= Money()) {
         EdtQuant->setText(QStringLiteral("1"));
+        EdtQuant->selectAll(); // typed over, as a field entered by Enter is
+    }
 }
 
 void TFrmOutrasSaidas::EdtQuantExit() {

@@ -199,6 +199,31 @@ TEST_F(OutrasSaidasTest, ANewDocumentWithItsLinesTakesTheStock) {
     EXPECT_EQ(documentos(), 2);
 }
 
+// Enter goes from field to field and, on "&Grava", saves the line.
+TEST_F(OutrasSaidasTest, TheKeyboardAloneEntersALine) {
+    const qint64 arroz = produto("111", "10", "5");
+    cabecalho(QStringLiteral("1"));
+    QTest::keyClicks(w->EdtCodBarraPro, QStringLiteral("111"));
+    QTest::keyClick(w->EdtCodBarraPro, Qt::Key_Return);
+    ASSERT_TRUE(foco(w->EdtQuant));
+    QTest::keyClicks(w->EdtQuant, QStringLiteral("4"));
+    QTest::keyClick(w->EdtQuant, Qt::Key_Return);
+    ASSERT_TRUE(foco(w->EdtValorUnit));
+    EXPECT_EQ(w->EdtQuant->text(), QStringLiteral("4,000"));
+    EXPECT_EQ(w->EdtTotalProd->text(), QStringLiteral("20,00"));
+    QTest::keyClicks(w->EdtValorUnit, QStringLiteral("4,5"));
+    QTest::keyClick(w->EdtValorUnit, Qt::Key_Return);
+    ASSERT_TRUE(foco(w->BtnGrava));
+    EXPECT_EQ(w->EdtValorUnit->text(), QStringLiteral("4,500"));
+    EXPECT_EQ(w->EdtTotalProd->text(), QStringLiteral("18,00"));
+    QTest::keyClick(w->BtnGrava, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Deseja confirmar a saída?")});
+    ASSERT_EQ(itens(codigo()).size(), 1);
+    EXPECT_EQ(itens(codigo()).rows[0][u"VALOR_TOTAL_ITEM"].toMoney(), valor("18"));
+    EXPECT_EQ(estoqueDe(arroz), valor("6"));
+    EXPECT_TRUE(foco(w->EdtCodBarraPro));
+}
+
 TEST_F(OutrasSaidasTest, ALineEditedOrDeletedGivesItsStockBack) {
     const qint64 arroz = produto("111", "50", "5");
     const qint64 feijao = produto("222", "50", "7");
@@ -533,15 +558,17 @@ TEST_F(OutrasSaidasTest, TheSearchModesAndItsChecks) {
         EXPECT_EQ(s.EdtCod->isVisible(), c.codigoVisivel);
         EXPECT_EQ(s.EdtCodCli->isVisible(), !c.codigoVisivel);
         EXPECT_EQ(s.BtnConsCli->isVisible(), !c.codigoVisivel);
-        if (c.modo > 0)
+        if (c.modo > 0) {
             EXPECT_EQ(s.EdtDataIni->date(), kHoje);
+        }
         // The period is checked in every mode, by code too.
         s.EdtDataIni->setDate(QDate(2024, 3, 16));
         boxes.clear();
         s.BtnOk->click();
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("A data final não pode ser menor que a data inicial")});
-        if (c.gb2)
+        if (c.gb2) {
             EXPECT_EQ(QApplication::focusWidget(), s.EdtDataIni);
+        }
         s.EdtDataIni->setDate(kHoje);
     }
     boxes.clear();
