@@ -186,6 +186,36 @@ TEST_F(OutrasSaidasStoreTest, ALineSaveCutOffInTheMiddleLeavesNothingHalfWritten
     EXPECT_EQ(estoqueDe(arroz), valor("7"));
 }
 
+// The same for a document delete cut off while it gives the stock back: the
+// document, its lines and the stock stay as they were.
+TEST_F(OutrasSaidasStoreTest, ADocumentDeleteCutOffInTheMiddleLeavesEverything) {
+    const qint64 arroz = produto("111", "10", "5");
+    const qint64 feijao = produto("222", "10", "7");
+    Db::Connection estacao(TestDatabase::settings());
+    OutrasSaidasStore store2(estacao);
+    const qint64 doc = store2.insereDocumento(QDate(2024, 3, 15), 1, 7);
+    store2.gravaItem(doc, linha(arroz, "1", "5"), 0);
+    store2.gravaItem(doc, linha(feijao, "2", "7"), 0);
+
+    Db::Connection outra(TestDatabase::settings());
+    outra.begin();
+    outra.select(QStringLiteral("select QUANT_ESTOQ from produto where COD_PRO = :C for update"), {{"C", feijao}});
+    const qint64 id = estacao.select(QStringLiteral("select CONNECTION_ID() as id")).rows.at(0)[u"id"].toInt();
+    std::thread corte = cortaQuandoEsperar(id);
+    EXPECT_THROW(store2.excluiDocumento(doc), Db::Error);
+    corte.join();
+    outra.rollback();
+
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(itens(doc).size(), 2);
+    EXPECT_EQ(estoqueDe(arroz), valor("9"));
+    EXPECT_EQ(estoqueDe(feijao), valor("8"));
+    store2.excluiDocumento(doc);
+    EXPECT_EQ(documentos(), 0);
+    EXPECT_EQ(estoqueDe(arroz), valor("10"));
+    EXPECT_EQ(estoqueDe(feijao), valor("10"));
+}
+
 TEST_F(OutrasSaidasStoreTest, TheSearchModes) {
     const qint64 ana = cliente(QStringLiteral("ANA"));
     const qint64 bia = cliente(QStringLiteral("BIA"));
