@@ -197,6 +197,8 @@ TEST_F(OutrasSaidasTest, ANewDocumentWithItsLinesTakesTheStock) {
     item(QStringLiteral("111"), QStringLiteral("1"));
     EXPECT_EQ(itens(codigo()).size(), 1);
     EXPECT_EQ(documentos(), 2);
+    QTest::keyClick(w->EdtCodBarraPro, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 // Enter goes from field to field and, on "&Grava", saves the line.
