@@ -22,6 +22,9 @@
 #include "UFornecedor.h"
 #include "UFrmMarcas.h"
 #include "UFrmOutrasEntradas.h"
+#include "UFrmAdmCartao.h"
+#include "UFrmFPagamentos.h"
+#include "UFrmOutrasSaidas.h"
 #include "UFrmProdutos.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
@@ -182,15 +185,16 @@ void TFrmPrincipal::MontaMenu() {
     item(cadastros, QStringLiteral("&Vendedor"), &TFrmPrincipal::Vendedor1Click);
     item(cadastros, QStringLiteral("Despesas"));
     item(cadastros, QStringLiteral("Sangrias"));
-    item(cadastros, QStringLiteral("&Formas de Pagamentos"));
-    item(cadastros, QStringLiteral("&Administradoras Cartão"))->setVisible(false);
+    item(cadastros, QStringLiteral("&Formas de Pagamentos"), &TFrmPrincipal::FormasdePagamentos1Click);
+    item(cadastros, QStringLiteral("&Administradoras Cartão"), &TFrmPrincipal::AdministradorasCartao1Click)
+        ->setVisible(false);
     item(cadastros, QStringLiteral("Usuários"), &TFrmPrincipal::Usuarios1Click);
     item(cadastros, QStringLiteral("&Sair"), &TFrmPrincipal::Sair1Click);
 
     QMenu* estoque = Menu->addMenu(QStringLiteral("&Controle de Estoque"));
     item(estoque, QStringLiteral("&Entradas no Estoque"), &TFrmPrincipal::EntradasnoEstoque1Click,
          QKeySequence(Qt::Key_F5));
-    item(estoque, QStringLiteral("&Outras Saídas"), nullptr, QKeySequence(Qt::Key_F6));
+    item(estoque, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::OutrasSaidas1Click, QKeySequence(Qt::Key_F6));
     item(estoque, QStringLiteral("Controle de Crediário"));
     item(estoque, QStringLiteral("Histórico de vendas"));
     item(estoque, QStringLiteral("Histórico Fechamentos"));
@@ -259,7 +263,7 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
                          &TFrmPrincipal::Cliente1Click);
     SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown,
                          &TFrmPrincipal::EntradasnoEstoque1Click);
-    btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp);
+    btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp, &TFrmPrincipal::OutrasSaidas1Click);
     SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView);
     btn5 = botao("btn5", QStringLiteral("Sair - [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPrincipal::btn5Click);
     btn3 = botao("btn3", QStringLiteral("Ponto de Vendas- [F9]"), QStyle::SP_ComputerIcon, &TFrmPrincipal::btn3Click);
@@ -695,6 +699,24 @@ void TFrmPrincipal::Usuarios1Click() {
     TFrmUsuarios usuarios(dm_, SpCod_Usuario, this);
     usuarios.exec();
     usuarios.hide();
+}
+
+void TFrmPrincipal::FormasdePagamentos1Click() {
+    TFrmFPagamentos formas(dm_, this);
+    formas.exec();
+    formas.hide();
+}
+
+void TFrmPrincipal::AdministradorasCartao1Click() {
+    TFrmAdmCartao administradoras(dm_, this);
+    administradoras.exec();
+    administradoras.hide();
+}
+
+void TFrmPrincipal::OutrasSaidas1Click() {
+    TFrmOutrasSaidas saidas(dm_, SpCod_Usuario, this);
+    saidas.exec();
+    saidas.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

@@ -70,6 +70,9 @@ public:
     void Usuarios1Click();     // Cadastros > "Usuários"
     void Fornecedor1Click();         // Cadastros > "&Fornecedor", btn1 and F3
     void EntradasnoEstoque1Click();  // Controle de Estoque > "&Entradas no Estoque", SpeedButton2 and F5
+    void FormasdePagamentos1Click();   // Cadastros > "&Formas de Pagamentos"
+    void AdministradorasCartao1Click(); // Cadastros > "&Administradoras Cartão" (hidden)
+    void OutrasSaidas1Click();         // Controle de Estoque > "&Outras Saídas", btn2 and F6
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -10,6 +10,7 @@
 #include "UFrmClassificaCliente.h"
 #include "UFrmUsuarios.h"
 #include "UFrmVendedor.h"
+#include "UFrmOutrasSaidas.h"
 #include "UPrincipal.h"
 #include "Udm.h"
 
@@ -359,7 +360,8 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("&Vendedor"), QStringLiteral("Usuários"), QStringLiteral("&Sair"),
                           QStringLiteral("Conectar via rede"), QStringLiteral("Backup de dados"),
                           QStringLiteral("Atualizar"), QStringLiteral("Suporte"), QStringLiteral("&Fornecedor"),
-                          QStringLiteral("&Entradas no Estoque")};
+                          QStringLiteral("&Entradas no Estoque"), QStringLiteral("&Formas de Pagamentos"),
+                          QStringLiteral("&Outras Saídas")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);
@@ -422,6 +424,41 @@ TEST_F(PrincipalTest, ThePeopleRegistrationsOpenFromTheMenuTheToolbarAndF2) {
             EXPECT_TRUE(usuariosAbertos);
     }
     EXPECT_TRUE(principal.SpeedButton1->isEnabled());
+}
+
+// F6, the toolbar's button and the menu open the goods-out window for the logged-in
+// user; the menu opens the payment methods and, hidden, the card administrators.
+TEST_F(PrincipalTest, TheGoodsOutAndPaymentMethodWindowsOpenFromHere) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.SpCod_Usuario = 7;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QStringList abertas;
+    auto anota = [&abertas](QWidget* janela) {
+        ASSERT_NE(janela, nullptr);
+        if (auto* saidas = qobject_cast<TFrmOutrasSaidas*>(janela))
+            EXPECT_EQ(saidas->SpCod_Usuario, 7);
+        abertas << janela->metaObject()->className();
+        janela->close();
+    };
+    quandoAbrir(anota);
+    QTest::keyClick(&principal, Qt::Key_F6);
+    quandoAbrir(anota);
+    principal.btn2->click();
+    EXPECT_TRUE(principal.btn2->isEnabled());
+    for (QAction* menu : principal.Menu->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (a->text() == QStringLiteral("&Formas de Pagamentos") ||
+                a->text() == QStringLiteral("&Administradoras Cartão")) {
+                quandoAbrir(anota);
+                a->trigger();
+            }
+    EXPECT_EQ(abertas, QStringList({QStringLiteral("Kordane::TFrmOutrasSaidas"), QStringLiteral("Kordane::TFrmOutrasSaidas"),
+                                    QStringLiteral("Kordane::TFrmFPagamentos"), QStringLiteral("Kordane::TFrmAdmCartao")}));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 } // namespace
