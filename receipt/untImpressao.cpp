@@ -1,7 +1,7 @@
 #include "untImpressao.h"
 
 #include "Clock.h"
-#include "IniFile.h"
+#include "ConfiguracaoCupom.h"
 #include "NumberFormat.h"
 #include "PrinterOutput.h"
 
@@ -51,14 +51,8 @@ QString FormataCNPJ(const QString& S) {
 
 namespace {
 
-const QString kSecao = QStringLiteral("Cupom");
-
 // The output mode of the previous receipt of this run (0 before the first).
 int g_tipoCupo = 0;
-
-int lerInteiro(const QString& arquivo, const char* chave, int padrao) {
-    return IniFile(arquivo).readInteger(kSecao, QString::fromLatin1(chave), padrao);
-}
 
 } // namespace
 
@@ -118,11 +112,11 @@ QStringList MontaCupom(int W, const CupomCabecalho& c, const CupomVenda& v, cons
 
 QStringList ImprimeCupom(int colunasPadrao, const CupomCabecalho& cabecalho, const CupomVenda& venda,
                          const QString& arquivo, QPlainTextEdit* Memo2) {
-    const int largura = lerInteiro(arquivo, "LarguraCupom", 0);
-    int W = lerInteiro(arquivo, "colunas", colunasPadrao);
-    if (W < 1) // no usable width: the caller's column count
-        W = colunasPadrao;
-    g_tipoCupo = lerInteiro(arquivo, "TipoCupo", g_tipoCupo);
+    const ConfiguracaoCupom cupom = ConfiguracaoCupom::ler(arquivo);
+    const int largura = cupom.LarguraCupom.value_or(0);
+    // No usable width: the caller's column count.
+    const int W = cupom.colunasOu(colunasPadrao);
+    g_tipoCupo = cupom.TipoCupo.value_or(g_tipoCupo);
 
     const QStringList linhas = MontaCupom(W, cabecalho, venda, appClock().now());
     if (Memo2) {
@@ -141,14 +135,15 @@ QStringList ImprimeCupom(int colunasPadrao, const CupomCabecalho& cabecalho, con
 }
 
 void ImprimirMemoComCanvas(const QStringList& linhas, const QString& arquivo) {
+    const ConfiguracaoCupom cupom = ConfiguracaoCupom::ler(arquivo);
     CanvasLayout layout;
-    layout.fontSize = lerInteiro(arquivo, "Fonte", 0);
-    layout.lineSpacing = lerInteiro(arquivo, "EspacoLinha", 0);
-    layout.topMargin = lerInteiro(arquivo, "MargemSuperior", 0);
-    layout.leftMargin = lerInteiro(arquivo, "MargemEsquerda", 0);
+    layout.fontSize = cupom.Fonte.value_or(0);
+    layout.lineSpacing = cupom.EspacoLinha.value_or(0);
+    layout.topMargin = cupom.MargemSuperior.value_or(0);
+    layout.leftMargin = cupom.MargemEsquerda.value_or(0);
     printerOutput().printOnCanvas(linhas, layout);
 }
 
 void ImprimirMemo(const QStringList& linhas, const QString& arquivo) {
-    printerOutput().printText(linhas, lerInteiro(arquivo, "Fonte", 0));
+    printerOutput().printText(linhas, ConfiguracaoCupom::ler(arquivo).Fonte.value_or(0));
 }
