@@ -54,7 +54,12 @@ private:
 // that was not given fails before it reaches the server.
 //
 // A call on a closed connection opens it first, as the original datasets connected
-// when they were opened.
+// when they were opened. A connection found lost before a statement is sent (the
+// server restarted, the connection was killed) is opened anew and the statement run
+// there, outside a transaction only; inside one the statement fails and the
+// transaction must be rolled back. A statement whose connection is lost after it was
+// sent is not run again, since it may have taken effect (Error::connectionLost()),
+// except a select() outside a transaction, which changes nothing.
 class Connection {
 public:
     explicit Connection(ConnectionSettings settings = {});
@@ -92,6 +97,9 @@ private:
     Statement& prepared(const QString& sql);
     [[noreturn]] void fail();
     void forgetStatements();
+    void dropConnection();
+    bool foundLost() const;
+    void ensureUsable();
 
     ConnectionSettings settings_;
     st_mysql* mysql_ = nullptr;
