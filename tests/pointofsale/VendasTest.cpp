@@ -688,3 +688,40 @@ TEST_F(VendasTest, LayoutByWidth) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VendasTest, QuantitiesAndTotalsStayWithinWhatTheSaleCanStore) {
+    struct Case {
+        const char* retail;
+        const char* quantity;
+        bool accepted;
+        const char* total; // the sale's total afterwards
+    };
+    const Case cases[] = {
+        {"10", "999999999999", false, "0,00"},  // its total would not fit the sale
+        {"0,01", "999999999999", true, "9999999999,99"},
+        {"10", "9999999999", true, "99999999990,00"},
+        {"10000", "10000000", false, "0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        db.execute(QStringLiteral("delete from produto"));
+        w.reset();
+        w = std::make_unique<TFrmVendas>(dm, TFrmVendas::Criacao::SemLogin);
+        product("111", "ARROZ", "0", "N", c.retail);
+        openSale();
+        enter("111", QString::fromLatin1(c.quantity));
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+            EXPECT_EQ(w->cdsitensVendas.size(), 1);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Quantidade ou valor acima do limite aceito!")});
+            EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+        }
+        EXPECT_EQ(w->EdtTotal->text(), QString::fromLatin1(c.total));
+        boxes.clear();
+    }
+}
+
+} // namespace
