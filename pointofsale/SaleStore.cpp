@@ -47,7 +47,9 @@ qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {
                                 {QStringLiteral("hr"), now}});
             return number;
         } catch (const Db::Error& e) {
-            if (e.code() != Db::ErrorCode::DuplicateKey || patience.elapsed() > kClaimPatienceMs)
+            // Stations inserting the same number at once may also deadlock on it: the
+            // insert is all the claim wrote, so it is made again too.
+            if ((e.code() != Db::ErrorCode::DuplicateKey && !e.deadlock()) || patience.elapsed() > kClaimPatienceMs)
                 throw;
             // Another station took the number: claim the next one at once, and after
             // a second collision wait a moment first, so that stations that keep

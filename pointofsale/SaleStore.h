@@ -24,8 +24,8 @@ Db::ResultSet productsByBarcode(Db::Connection& connection, const QString& barco
 
 // Claims the next sale number by inserting the sale's placeholder row (seller 1,
 // client 0, method 0, total 0). When another station took the number first (the
-// insert fails on the key) the claim is made again with a fresh number, for a few
-// seconds at most. Any other failure is thrown; no sale ever gets the number 0.
+// insert fails on the key, or deadlocks with theirs) the claim is made again with a
+// fresh number, for a few seconds at most. Any other failure is thrown; no sale ever gets the number 0.
 qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now);
 
 // Removes the row of a cancelled sale, only while it is still the placeholder of an
