@@ -237,9 +237,17 @@ Value columnValue(const ColumnBuffer& c) {
 
 // ---------------------------------------------------------------------------
 
-ConnectionSettings ConnectionSettings::fromInstallation() {
+ConnectionSettings ConnectionSettings::fromInstallation() { return fromFile(Paths::installationSettingsFile()); }
+
+ConnectionSettings ConnectionSettings::fromFile(const QString& settingsFile) {
     ConnectionSettings s;
-    const IniFile ini(Paths::installationSettingsFile());
+    const IniFile ini(settingsFile);
+    if (!ini.ownerOnly()) {
+        s.problem = QStringLiteral("O arquivo %1 guarda as senhas da instalação e pode ser lido por outros usuários "
+                                   "desta máquina: ele não foi usado. Deixe-o só para o dono (chmod 600 \"%1\").")
+                        .arg(settingsFile);
+        return s;
+    }
     const QString section = QStringLiteral("banco");
     s.host = ini.readString(section, QStringLiteral("Host"), s.host);
     s.port = static_cast<unsigned>(ini.readInteger(section, QStringLiteral("Porta"), static_cast<int>(s.port)));
@@ -303,6 +311,8 @@ void Connection::open() {
     if (inTransaction_)
         throw Error(ErrorCode::ServerLost, QStringLiteral("HY000"),
                     QStringLiteral("A conexão com o banco de dados caiu durante a transação."));
+    if (!settings_.problem.isEmpty())
+        throw Error(settings_.problem);
     if (settings_.host.trimmed().isEmpty())
         throw Error(QStringLiteral("Endereço do servidor de banco de dados não informado."));
     ensureClientLibrary();

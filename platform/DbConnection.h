@@ -26,11 +26,19 @@ struct ConnectionSettings {
     unsigned connectTimeoutSeconds = 5;
     unsigned readTimeoutSeconds = 120;
 
+    // Why these settings must not be used (the file they came from can be read by
+    // other users, for one); empty when they may. open() refuses them with this text.
+    QString problem;
+
     bool isLocal() const { return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0; }
 
     // The defaults above, overridden by section [banco] of the installation's
-    // settings file (Host, Porta, Banco, Usuario, Senha) where present.
+    // settings file (Host, Porta, Banco, Usuario, Senha) where present. That file
+    // holds passwords: when others than its owner may read it, the settings carry
+    // the problem instead of being used.
     static ConnectionSettings fromInstallation();
+    // The same from another settings file (a test or benchmark server's).
+    static ConnectionSettings fromFile(const QString& settingsFile);
 };
 
 // Named parameters of one statement. Names match without regard to letter case.

@@ -2,6 +2,7 @@
 // discount, amount received, the two ways of finishing a sale, and its receipt.
 #include "DbConnection.h"
 #include "FaultProxy.h"
+#include "ServerWatch.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -551,9 +552,8 @@ TEST_F(FechamentoTest, AFinishCutOffInTheMiddleStoresNothingAndTheNextStoresOnce
     other.select(QStringLiteral("select QUANT_ESTOQ from produto where COD_PRO = :C for update"), {{"C", feijao}});
     const qint64 id = dm.ConexaoA.select(QStringLiteral("select CONNECTION_ID() as id")).rows.at(0)[u"id"].toInt();
     std::thread cut([id] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        Db::Connection killer(TestDatabase::settings());
-        killer.execute(QStringLiteral("KILL :id"), {{"id", id}});
+        if (waitForRunningStatement(QStringLiteral("UPDATE produto SET QUANT_ESTOQ"), id))
+            killConnection(id);
     });
     boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
     press(w->edtRecebido);

@@ -5,6 +5,7 @@
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "PosTestSupport.h"
+#include "ServerWatch.h"
 #include "ProductPhoto.h"
 #include "TRectangle.h"
 #include "UDm.h"
@@ -176,7 +177,8 @@ TEST_F(VendasTest, TwoStationsClaimingAtOnceEachGetASaleOfTheirOwn) {
     other.execute(QStringLiteral("INSERT INTO VENDAS(COD_VENDAS,COD_VENDEDOR,COD_CLIENTE,COD_FPGTO,TOTAL,DATA,HORA) "
                                  "VALUES(1, 1, 0, 0, 0, '2024-03-15', '10:30:00')"));
     std::thread commitLater([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Once this station's insert waits on the other's key.
+        EXPECT_TRUE(waitForRunningStatement(QStringLiteral("INSERT INTO VENDAS")));
         other.commit();
     });
     QTest::keyClick(w.get(), Qt::Key_F2);
