@@ -31,15 +31,26 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-./build-release/bin/orvia-db start --dir "$SERVER_DIR" --port 0 --no-database
+# The installation's settings file holds the port and root's password (and, for
+# network mode, the network account's password).
+ORVIA_BENCH_SETTINGS="$ROOT/TavoryOrvia/instalacao.ini"
+export ORVIA_BENCH_SETTINGS
+./build-release/bin/orvia-db start --dir "$SERVER_DIR" --settings "$ORVIA_BENCH_SETTINGS" --port 0 --no-database
 ORVIA_BENCH_PORT=$(cat "$SERVER_DIR/port")
 export ORVIA_BENCH_PORT
 
 if [ "$(id -u)" -eq 0 ] && ./bench/network-delay.sh up "$NET_DIR"; then
     NETWORK=yes
-    ip netns exec orvia-srv ./build-release/bin/orvia-db start --dir "$NET_SERVER_DIR" --port 3310 --no-database --bind 0.0.0.0
-    ip netns exec orvia-srv mariadb -h127.0.0.1 -P3310 -uroot \
-        -e "create user if not exists 'root2'@'10.199.0.1'; grant all on *.* to 'root2'@'10.199.0.1'"
+    NET_SETTINGS="$WORK/servidor-rede.ini"
+    ip netns exec orvia-srv ./build-release/bin/orvia-db start --dir "$NET_SERVER_DIR" --settings "$NET_SETTINGS" \
+        --port 3310 --no-database
+    # The shop's server as the installation makes it, with a password of this run
+    # given on the standard input (never as an argument); the station keeps it.
+    sed -i 's/^\[banco\]$/[banco]\nBanco=bench_10k/' "$NET_SETTINGS"
+    NET_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+    printf '%s\n%s\n' "$NET_PASSWORD" "$NET_PASSWORD" | ip netns exec orvia-srv ./build-release/bin/orvia-db servidor \
+        --dir "$NET_SERVER_DIR" --settings "$NET_SETTINGS" --port 3310 --endereco 10.199.0.2 --rede 10.199.0.1/32 >/dev/null
+    printf '%s\n%s\n' "$NET_PASSWORD" "$NET_PASSWORD" | ./build-release/bin/orvia-db estacao --settings "$ORVIA_BENCH_SETTINGS" >/dev/null
     export ORVIA_BENCH_NET_HOST=10.199.0.2 ORVIA_BENCH_NET_PORT=3310
 else
     echo "Sem a rede de teste (precisa de root): as medidas em rede ficam de fora."
@@ -49,7 +60,7 @@ fi
     --benchmark_out_format=json --benchmark_color=false "$@"
 
 # Start-up of each program up to its login window, whole process, offscreen.
-printf '[banco]\nPorta=%s\nBanco=bench_10k\n' "$ORVIA_BENCH_PORT" > "$ROOT/TavoryOrvia/instalacao.ini"
+sed -i 's/^\[banco\]$/[banco]\nBanco=bench_10k/' "$ORVIA_BENCH_SETTINGS"
 printf '[configuracao]\nDetServico=1\n' > "$ROOT/TavoryOrvia/Cofiguracao.ini"
 echo
 echo "Início até a janela de login (mediana de 15, memória máxima):"

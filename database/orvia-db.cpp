@@ -24,7 +24,8 @@
 //
 // "servidor" makes this installation the shop's server: it asks on the terminal for
 // the network account's password, makes the account root2 reachable only from the
-// addresses of MASK (default: the local network of ADDRESS) and only on rovirozur,
+// addresses of MASK (default: the local network of ADDRESS) and only on the
+// installation's database ([banco] Banco, rovirozur),
 // makes the server listen on ADDRESS too, and restarts it.
 // "estacao" asks on the terminal for that password and keeps it in [rede] Senha of a
 // station's settings file, for network mode.
@@ -140,10 +141,12 @@ int makeShopServer(LocalDatabaseServer& server, const QString& address, QString 
         complain(error);
         return 1;
     }
-    say(QStringLiteral("Conta de rede root2, aceita só de %1, no banco rovirozur.").arg(*mask));
+    // The database of the installation's settings ([banco] Banco, rovirozur unless named).
+    const QString database = Db::ConnectionSettings::fromFile(server.settingsFile()).database;
+    say(QStringLiteral("Conta de rede root2, aceita só de %1, no banco %2.").arg(*mask, database));
     const QString password = askNewPassword("Senha da conta de rede (as estações usam a mesma): ");
     Db::Connection root(server.rootSettings());
-    ServerAccounts::makeNetworkAccount(root, *mask, password, QStringLiteral("rovirozur"));
+    ServerAccounts::makeNetworkAccount(root, *mask, password, database);
     root.close();
     if (!server.setListenAddress(address, &error)) {
         complain(error);

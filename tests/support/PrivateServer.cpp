@@ -7,7 +7,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 
-PrivateServer::PrivateServer(const QString& bindAddress, unsigned port)
+PrivateServer::PrivateServer(const QString& bindAddress, unsigned port, bool durable)
     // Short path: the server's socket path must stay under the system's limit.
     : dir_(std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/orvia-XXXXXX"))) {
     LocalDatabaseServer::Options o;
@@ -15,9 +15,9 @@ PrivateServer::PrivateServer(const QString& bindAddress, unsigned port)
     o.settingsFile = dir_->path() + QStringLiteral("/instalacao.ini");
     o.bindAddress = bindAddress;
     o.port = port ? port : LocalDatabaseServer::freeLoopbackPort();
-    // A throw-away server: durability traded for speed.
-    o.extraServerOptions << QStringLiteral("innodb_flush_log_at_trx_commit=0") << QStringLiteral("innodb_doublewrite=0")
-                         << QStringLiteral("max_connections=500");
+    o.extraServerOptions << QStringLiteral("max_connections=500");
+    if (!durable)
+        o.extraServerOptions << QStringLiteral("innodb_flush_log_at_trx_commit=0") << QStringLiteral("innodb_doublewrite=0");
     server_ = std::make_unique<LocalDatabaseServer>(o);
 }
 

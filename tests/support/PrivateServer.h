@@ -16,8 +16,11 @@
 // start it again under running programs.
 class PrivateServer {
 public:
-    // Any free port of the address when port is 0.
-    explicit PrivateServer(const QString& bindAddress = QStringLiteral("127.0.0.1"), unsigned port = 0);
+    // Any free port of the address when port is 0. A server that is not durable
+    // trades the last second of commits for speed (fine unless it is killed and what
+    // it acknowledged is checked afterwards).
+    explicit PrivateServer(const QString& bindAddress = QStringLiteral("127.0.0.1"), unsigned port = 0,
+                           bool durable = false);
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
