@@ -261,8 +261,15 @@ int main(int argc, char** argv) {
             say(QStringLiteral("Servidor parado."));
             return 0;
         }
-        if (command == QLatin1String("servidor"))
+        if (command == QLatin1String("servidor")) {
+            // The installation's server restarts watched, as run.sh starts it.
+            const QString watcher = Paths::installDir() + QStringLiteral("/servico-banco.sh");
+            if (options.supervisor.isEmpty() && options.baseDir == Paths::databaseDir() && QFile::exists(watcher)) {
+                options.supervisor = watcher;
+                server = LocalDatabaseServer(options);
+            }
             return makeShopServer(server, address, network);
+        }
         if (command == QLatin1String("estacao"))
             return makeStation(options.settingsFile);
         if (command != QLatin1String("start"))
