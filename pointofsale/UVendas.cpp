@@ -480,6 +480,7 @@ void TFrmVendas::SpeedButton4Click() {
             SaleStore::saleState(dm_->ConexaoA, numero) == SaleStore::SaleState::Finished) {
             showInformation(QStringLiteral("A venda %1 já estava finalizada e gravada: ela não foi cancelada.")
                                 .arg(numeroVenda(numero)));
+            pintaEntradas(false);
             limpaTela(true);
             EDT_CondPagto->clear();
             return;

@@ -773,8 +773,7 @@ TEST_F(FechamentoFalhaTest, ACancelAfterAFinishThatWasStoredDeletesNothing) {
     EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 1);
     EXPECT_EQ(lines(), 1);
     EXPECT_EQ(stockOf(cod), m("8"));
-    // The exit is free again.
-    EXPECT_TRUE(w->lbAvisos->text() == QStringLiteral("CAIXA LIVRE"));
+    EXPECT_TRUE(noSale());
 }
 
 TEST_F(FechamentoTest, ACreditSaleThatAnotherStationOutranIsRefusedAtTheFinish) {
