@@ -34,15 +34,26 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-./build-release/bin/orvia-db start --dir "$SERVER_DIR" --port 0 --no-database
+# The installation's settings file holds the port and root's password (and, for
+# network mode, the network account's password).
+ORVIA_BENCH_SETTINGS="$ROOT/TavoryOrvia/instalacao.ini"
+export ORVIA_BENCH_SETTINGS
+./build-release/bin/orvia-db start --dir "$SERVER_DIR" --settings "$ORVIA_BENCH_SETTINGS" --port 0 --no-database
 ORVIA_BENCH_PORT=$(cat "$SERVER_DIR/port")
 export ORVIA_BENCH_PORT
 
 if [ "$(id -u)" -eq 0 ] && ./bench/network-delay.sh up "$NET_DIR"; then
     NETWORK=yes
-    ip netns exec orvia-srv ./build-release/bin/orvia-db start --dir "$NET_SERVER_DIR" --port 3310 --no-database --bind 0.0.0.0
-    ip netns exec orvia-srv mariadb -h127.0.0.1 -P3310 -uroot \
-        -e "create user if not exists 'root2'@'10.199.0.1'; grant all on *.* to 'root2'@'10.199.0.1'"
+    NET_SETTINGS="$WORK/servidor-rede.ini"
+    ip netns exec orvia-srv ./build-release/bin/orvia-db start --dir "$NET_SERVER_DIR" --settings "$NET_SETTINGS" \
+        --port 3310 --no-database
+    # The shop's server as the installation makes it, with a password of this run
+    # given on the standard input (never as an argument); the station keeps it.
+    sed -i 's/^\[banco\]$/[banco]\nBanco=bench_10k/' "$NET_SETTINGS"
+    NET_PASSWORD=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+    printf '%s\n%s\n' "$NET_PASSWORD" "$NET_PASSWORD" | ip netns exec orvia-srv ./build-release/bin/orvia-db servidor \
+        --dir "$NET_SERVER_DIR" --settings "$NET_SETTINGS" --port 3310 --endereco 10.199.0.2 --rede 10.199.0.1/32 >/dev/null
+    printf '%s\n%s\n' "$NET_PASSWORD" "$NET_PASSWORD" | ./build-release/bin/orvia-db estacao --settings "$ORVIA_BENCH_SETTINGS" >/dev/null
     export ORVIA_BENCH_NET_HOST=10.199.0.2 ORVIA_BENCH_NET_PORT=3310
 else
     echo "Sem a rede de teste (precisa de root): as medidas em rede ficam de fora."
@@ -56,14 +67,16 @@ fi
 
 # Start-up of each program up to its login window, whole process, offscreen: the
 # point of sale on 10 thousand products, the back office on an empty catalogue and
-# on a million products (its stock counters must not hold its start up).
+# on a million products (its stock counters must not hold its start up). The settings
+# file keeps its port and password; only the database changes from run to run.
+sed -i 's/^\[banco\]$/[banco]\nBanco=bench_10k/' "$ORVIA_BENCH_SETTINGS"
 printf '[configuracao]\nDetServico=1\n' > "$ROOT/TavoryOrvia/Cofiguracao.ini"
 echo
 echo "Início até a janela de login (mediana de 15, memória máxima):"
 for run in "PDV bench_10k" "kordane bench_vazio" "kordane bench_1m"; do
     set -- $run
     program=$1
-    printf '[banco]\nPorta=%s\nBanco=%s\n' "$ORVIA_BENCH_PORT" "$2" > "$ROOT/TavoryOrvia/instalacao.ini"
+    sed -i "s/^Banco=.*/Banco=$2/" "$ORVIA_BENCH_SETTINGS"
     : > "$WORK/tempos"
     for i in $(seq 1 15); do
         ORVIA_SAIR_APOS_PRIMEIRA_JANELA=1 QT_QPA_PLATFORM=offscreen TAVORY_ROOT="$ROOT" \

@@ -16,9 +16,10 @@ stop_server() {
 }
 trap stop_server EXIT INT TERM
 
-./build/bin/orvia-db start --dir "$SERVER_DIR" --port 0 --no-database --for-tests
-ORVIA_TEST_PORT=$(cat "$SERVER_DIR/port")
-export ORVIA_TEST_PORT
+# The server's settings file holds its port and root's password (owner-only).
+./build/bin/orvia-db start --dir "$SERVER_DIR" --settings "$SERVER_DIR/instalacao.ini" --port 0 --no-database --for-tests
+ORVIA_TEST_SETTINGS="$SERVER_DIR/instalacao.ini"
+export ORVIA_TEST_SETTINGS
 # Nothing a test writes may land in the user's own folders.
 TAVORY_ROOT="$TEST_ROOT"
 export TAVORY_ROOT

@@ -12,12 +12,12 @@
 
 class BareConnection {
 public:
-    BareConnection(const char* host, unsigned port, const char* db, const char* user = "root") {
+    BareConnection(const char* host, unsigned port, const char* db, const char* user, const char* password) {
         mysql_ = mysql_init(nullptr);
         unsigned protocol = MYSQL_PROTOCOL_TCP;
         mysql_optionsv(mysql_, MYSQL_OPT_PROTOCOL, &protocol);
         mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        if (!mysql_real_connect(mysql_, host, user, "", db, port, nullptr, CLIENT_FOUND_ROWS))
+        if (!mysql_real_connect(mysql_, host, user, password, db, port, nullptr, CLIENT_FOUND_ROWS))
             throw std::runtime_error(mysql_error(mysql_));
     }
     ~BareConnection() { mysql_close(mysql_); }

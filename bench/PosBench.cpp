@@ -3,6 +3,7 @@
 // ORVIA_BENCH_PORT (bench.sh starts one); the databases are made and seeded here.
 
 #include "BareClient.h"
+#include "IniFile.h"
 #include "DatabaseSetup.h"
 #include "LookupWindow.h"
 #include "NamedParameters.h"
@@ -43,12 +44,20 @@ struct Catalogue {
     QString user = QStringLiteral("root");
 };
 
+// The passwords of root and of the network account, from the settings file of the
+// benchmark's installation (ORVIA_BENCH_SETTINGS).
+QString passwordOf(const Catalogue& c) {
+    const IniFile settings(qEnvironmentVariable("ORVIA_BENCH_SETTINGS"));
+    return c.user == QLatin1String("root2") ? settings.readString(QStringLiteral("rede"), QStringLiteral("Senha"))
+                                             : settings.readString(QStringLiteral("banco"), QStringLiteral("Senha"));
+}
+
 Db::ConnectionSettings settingsFor(const Catalogue& c, const QString& db) {
     Db::ConnectionSettings s;
     s.host = c.host;
     s.port = c.port ? c.port : g_port;
     s.user = c.user;
-    s.password.clear();
+    s.password = passwordOf(c);
     s.database = db;
     return s;
 }
@@ -140,7 +149,8 @@ void ownLookup(benchmark::State& state, Catalogue c) {
 }
 
 void floorLookup(benchmark::State& state, Catalogue c) {
-    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData());
+    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData(),
+                      passwordOf(c).toUtf8().constData());
     BareStatement lookup(db, "select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
                              "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto "
                              "where CODIGO_BARRA_PRO = ? and ATIVO_PRO = 'S'");
@@ -194,7 +204,8 @@ void ownFinish(benchmark::State& state, int lines, Catalogue c) {
 }
 
 void floorFinish(benchmark::State& state, int lines, Catalogue c) {
-    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData());
+    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData(),
+                      passwordOf(c).toUtf8().constData());
     Db::Connection claims(settingsFor(c));
     BareStatement update(db, "UPDATE VENDAS SET COD_VENDEDOR = ?, TAXACARTAO = ?, COD_CLIENTE = ?, DESCONTO = ?, "
                              "COD_FPGTO = ?, TOTAL = ?, DATA = ?, HORA = ?, OBS = ?, DIAS_RECEBER = ?, TROCO = ? "
@@ -280,7 +291,8 @@ void ownClaim(benchmark::State& state) {
 }
 
 void floorClaim(benchmark::State& state) {
-    BareConnection db("127.0.0.1", g_port, catalogues().front().db.toUtf8().constData());
+    BareConnection db("127.0.0.1", g_port, catalogues().front().db.toUtf8().constData(), "root",
+                      passwordOf(catalogues().front()).toUtf8().constData());
     BareStatement highest(db, "select cod_vendas,(cod_vendas + 1) as novoIdVenda from vendas order by COD_VENDAS desc limit 1");
     BareStatement insert(db, "INSERT INTO VENDAS(COD_VENDAS,COD_VENDEDOR,COD_CLIENTE,COD_FPGTO,TOTAL,DATA,HORA) "
                              "VALUES(?,?,?,?,?,?,?)");

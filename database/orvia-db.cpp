@@ -1,22 +1,41 @@
 // orvia-db: makes, starts and stops the local database server of an installation.
 //
-//   orvia-db start  [--dir DIR] [--port N] [--no-database] [--for-tests] [--supervisor FILE]
-//                   [--bind ADDRESS]
-//                   (--port 0 takes any free port and writes it to DIR/port;
-//                   --supervisor starts the server through that watching script)
-//   orvia-db stop   [--dir DIR]
-//   orvia-db status [--dir DIR]
+//   orvia-db start    [--dir DIR] [--settings FILE] [--port N] [--no-database] [--for-tests]
+//                     [--supervisor FILE] [--bind ADDRESS]
+//                     (--port 0 takes any free port and writes it to DIR/port and to
+//                     [banco] Porta of the settings file; --supervisor starts the
+//                     server through that watching script)
+//   orvia-db stop     [--dir DIR]
+//   orvia-db status   [--dir DIR]
+//   orvia-db servidor --endereco ADDRESS [--rede MASK] [--dir DIR] [--settings FILE]
+//   orvia-db estacao  [--settings FILE]
+//
+// The settings file is the installation's instalacao.ini unless --settings names
+// another; the port is its [banco] Porta (3310 when it has none) unless --port is
+// given.
 //
 // "start" makes the server's data folder when there is none, starts the server when
-// it is not running and waits until it answers. Unless --no-database is given it
-// then creates the rovirozur database when it is missing and, when the database has
-// no administrator, asks on the terminal for the first administrator's name and
+// it is not running and waits until it answers. Root's password is [banco] Senha of
+// the settings file: one is made there (the file readable by its owner only) and set
+// on the server when there is none yet. Unless --no-database is given it then
+// creates the rovirozur database when it is missing and, when the database has no
+// administrator, asks on the terminal for the first administrator's name and
 // password (there is no built-in password).
+//
+// "servidor" makes this installation the shop's server: it asks on the terminal for
+// the network account's password, makes the account root2 reachable only from the
+// addresses of MASK (default: the local network of ADDRESS) and only on the
+// installation's database ([banco] Banco, rovirozur),
+// makes the server listen on ADDRESS too, and restarts it.
+// "estacao" asks on the terminal for that password and keeps it in [rede] Senha of a
+// station's settings file, for network mode.
 
 #include "DatabaseSetup.h"
+#include "IniFile.h"
 #include "LocalDatabaseServer.h"
 #include "Passwords.h"
 #include "Paths.h"
+#include "ServerAccounts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +43,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -74,9 +94,85 @@ void askForAdministrator(Db::Connection& db) {
     throw Db::Error(QStringLiteral("Administrador não cadastrado."));
 }
 
+// A password typed twice on the terminal (never an argument of the command).
+QString askNewPassword(const char* prompt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString password = QString::fromStdString(readLine(prompt, true));
+        const QString again = QString::fromStdString(readLine("Repita a senha: ", true));
+        if (password.size() < 8)
+            complain(QStringLiteral("A senha precisa de pelo menos 8 caracteres."));
+        else if (password != again)
+            complain(QStringLiteral("As senhas não conferem."));
+        else
+            return password;
+    }
+    throw Db::Error(QStringLiteral("Senha não informada."));
+}
+
 int usage() {
-    complain(QStringLiteral("uso: orvia-db start|stop|status [--dir PASTA] [--port PORTA] [--no-database] [--for-tests] [--supervisor ARQUIVO] [--bind ENDERECO]"));
+    complain(QStringLiteral(
+        "uso: orvia-db start|stop|status [--dir PASTA] [--settings ARQUIVO] [--port PORTA] [--no-database] "
+        "[--for-tests] [--supervisor ARQUIVO] [--bind ENDERECO]\n"
+        "     orvia-db servidor --endereco ENDERECO [--rede MASCARA] [--dir PASTA] [--settings ARQUIVO]\n"
+        "     orvia-db estacao [--settings ARQUIVO]"));
     return 2;
+}
+
+// Makes the installation the shop's server (see the top of this file).
+int makeShopServer(LocalDatabaseServer& server, const QString& address, QString network) {
+    if (address.isEmpty() || !ServerAccounts::hostMask(address) || address.contains(u'/'))
+        return usage();
+    if (network.isEmpty())
+        network = ServerAccounts::localNetworkOf(address);
+    const std::optional<QString> mask = ServerAccounts::hostMask(network);
+    if (!mask) {
+        complain(network.isEmpty()
+                     ? QStringLiteral("O endereço %1 não é de uma interface desta máquina: informe a rede com --rede.")
+                           .arg(address)
+                     : QStringLiteral("Rede inválida: %1 (use, por exemplo, 192.168.0.0/24).").arg(network));
+        return 1;
+    }
+    QString error;
+    if (!server.isRunning() && !server.start(&error)) {
+        complain(error);
+        return 1;
+    }
+    if (!server.waitUntilAnswers(server.rootSettings(), 60000, &error)) {
+        complain(error);
+        return 1;
+    }
+    // The database of the installation's settings ([banco] Banco, rovirozur unless named).
+    const QString database = Db::ConnectionSettings::fromFile(server.settingsFile()).database;
+    say(QStringLiteral("Conta de rede root2, aceita só de %1, no banco %2.").arg(*mask, database));
+    const QString password = askNewPassword("Senha da conta de rede (as estações usam a mesma): ");
+    Db::Connection root(server.rootSettings());
+    ServerAccounts::makeNetworkAccount(root, *mask, password, database);
+    root.close();
+    if (!server.setListenAddress(address, &error)) {
+        complain(error);
+        return 1;
+    }
+    // The new address is listened on from the next start.
+    if (!server.stop() || !server.start(&error) || !server.waitUntilAnswers(server.rootSettings(), 60000, &error)) {
+        complain(QStringLiteral("O servidor não reiniciou: %1\nVeja %2").arg(error, server.errorLog()));
+        return 1;
+    }
+    say(QStringLiteral("Servidor da loja em %1, porta %2. Nas estações: orvia-db estacao.")
+            .arg(address)
+            .arg(server.options().port));
+    return 0;
+}
+
+// Keeps the network account's password in a station's settings file.
+int makeStation(const QString& settingsFile) {
+    const QString password = askNewPassword("Senha da conta de rede do servidor da loja: ");
+    QString error;
+    if (!IniFile(settingsFile).writeString(QStringLiteral("rede"), QStringLiteral("Senha"), password, &error)) {
+        complain(error);
+        return 1;
+    }
+    say(QStringLiteral("Senha da rede guardada em %1.").arg(settingsFile));
+    return 0;
 }
 
 } // namespace
@@ -90,13 +186,23 @@ int main(int argc, char** argv) {
 
     LocalDatabaseServer::Options options;
     options.baseDir = Paths::databaseDir();
+    options.settingsFile = Paths::installationSettingsFile();
     bool createDb = true;
+    std::optional<unsigned> port;
+    QString address;
+    QString network;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--dir") && i + 1 < args.size()) {
             options.baseDir = args[++i];
+        } else if (a == QLatin1String("--settings") && i + 1 < args.size()) {
+            options.settingsFile = args[++i];
+        } else if (a == QLatin1String("--endereco") && i + 1 < args.size()) {
+            address = args[++i].trimmed();
+        } else if (a == QLatin1String("--rede") && i + 1 < args.size()) {
+            network = args[++i].trimmed();
         } else if (a == QLatin1String("--port") && i + 1 < args.size()) {
-            options.port = args[++i].toUInt();
+            port = args[++i].toUInt();
         } else if (a == QLatin1String("--bind") && i + 1 < args.size()) {
             options.bindAddress = args[++i];
         } else if (a == QLatin1String("--supervisor") && i + 1 < args.size()) {
@@ -112,6 +218,9 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    // The port as every program reads it: [banco] Porta of the settings file.
+    const IniFile settings(options.settingsFile);
+    options.port = port.value_or(Db::ConnectionSettings::fromFile(options.settingsFile).port);
     if (options.port == 0) {
         // Any free port on this machine (a throw-away server for the tests).
         if (command != QLatin1String("start"))
@@ -121,6 +230,14 @@ int main(int argc, char** argv) {
             complain(QStringLiteral("Nenhuma porta livre encontrada."));
             return 1;
         }
+        if (!settings.writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"), static_cast<int>(options.port))) {
+            complain(QStringLiteral("Não foi possível gravar %1").arg(options.settingsFile));
+            return 1;
+        }
+    }
+    if (!settings.ownerOnly() && command != QLatin1String("stop") && command != QLatin1String("status")) {
+        complain(Db::ConnectionSettings::fromFile(options.settingsFile).problem);
+        return 1;
     }
     LocalDatabaseServer server(options);
 
@@ -144,6 +261,17 @@ int main(int argc, char** argv) {
             say(QStringLiteral("Servidor parado."));
             return 0;
         }
+        if (command == QLatin1String("servidor")) {
+            // The installation's server restarts watched, as run.sh starts it.
+            const QString watcher = Paths::installDir() + QStringLiteral("/servico-banco.sh");
+            if (options.supervisor.isEmpty() && options.baseDir == Paths::databaseDir() && QFile::exists(watcher)) {
+                options.supervisor = watcher;
+                server = LocalDatabaseServer(options);
+            }
+            return makeShopServer(server, address, network);
+        }
+        if (command == QLatin1String("estacao"))
+            return makeStation(options.settingsFile);
         if (command != QLatin1String("start"))
             return usage();
 
@@ -163,6 +291,13 @@ int main(int argc, char** argv) {
         if (!server.waitUntilAnswers(server.rootSettings(), 60000, &error)) {
             complain(QStringLiteral("O servidor de banco de dados não respondeu: %1\nVeja %2")
                          .arg(error, server.errorLog()));
+            return 1;
+        }
+        // Root's password, made and set once (also on an installation made before).
+        Db::ConnectionSettings rootAccount = server.rootSettings();
+        rootAccount.password.clear();
+        if (!ServerAccounts::ensureRootPassword(rootAccount, options.settingsFile, &error)) {
+            complain(error);
             return 1;
         }
         say(QStringLiteral("Servidor de banco de dados na porta %1.").arg(options.port));

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -37,8 +39,25 @@ private:
 
 } // namespace
 
+bool loadQtTranslations() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    // Qt's own texts (file and print dialogs, standard buttons) in Portuguese, from the
+    // translations Debian ships with Qt.
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 void setupApplication(const QString& applicationName) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    loadQtTranslations();
     QCoreApplication::setApplicationName(applicationName);
     QCoreApplication::setOrganizationName(QStringLiteral("Tavory Orvia"));
     if (qEnvironmentVariableIsSet("ORVIA_SAIR_APOS_PRIMEIRA_JANELA") && QCoreApplication::instance())

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include <poll.h>
+
 namespace Db {
 
 namespace {
@@ -23,8 +25,24 @@ void ensureClientLibrary() {
     std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
 }
 
-bool connectionLost(unsigned code) {
-    return code == ErrorCode::ServerGone || code == ErrorCode::ServerLost;
+bool connectionLost(unsigned code) { return Error(code, QString(), QString()).connectionLost(); }
+
+// An error of the server or of the client library. The client library's own texts
+// are in English: the ones a cashier meets get a Portuguese line first.
+Error databaseError(unsigned code, const char* sqlState, const char* text) {
+    QString message = QString::fromUtf8(text);
+    switch (code) {
+    case ErrorCode::ServerGone:
+    case ErrorCode::ServerLost:
+        message = QStringLiteral("A conexão com o servidor de banco de dados caiu (%1).").arg(message);
+        break;
+    case ErrorCode::CantConnect:
+    case ErrorCode::CantConnectHost:
+        message = QStringLiteral("Não foi possível conectar ao servidor de banco de dados (%1).").arg(message);
+        break;
+    default: break;
+    }
+    return Error(code, QString::fromUtf8(sqlState), message);
 }
 
 Type fieldType(const MYSQL_FIELD& f) {
@@ -255,9 +273,17 @@ bool readRow(MYSQL_STMT* stmt, std::vector<ColumnBuffer>& columns, const std::ve
 
 // ---------------------------------------------------------------------------
 
-ConnectionSettings ConnectionSettings::fromInstallation() {
+ConnectionSettings ConnectionSettings::fromInstallation() { return fromFile(Paths::installationSettingsFile()); }
+
+ConnectionSettings ConnectionSettings::fromFile(const QString& settingsFile) {
     ConnectionSettings s;
-    const IniFile ini(Paths::installationSettingsFile());
+    const IniFile ini(settingsFile);
+    if (!ini.ownerOnly()) {
+        s.problem = QStringLiteral("O arquivo %1 guarda as senhas da instalação e pode ser lido por outros usuários "
+                                   "desta máquina: ele não foi usado. Deixe-o só para o dono (chmod 600 \"%1\").")
+                        .arg(settingsFile);
+        return s;
+    }
     const QString section = QStringLiteral("banco");
     s.host = ini.readString(section, QStringLiteral("Host"), s.host);
     s.port = static_cast<unsigned>(ini.readInteger(section, QStringLiteral("Porta"), static_cast<int>(s.port)));
@@ -319,7 +345,10 @@ void Connection::open() {
     if (mysql_)
         return;
     if (inTransaction_)
-        throw Error(QStringLiteral("A conexão com o banco de dados caiu durante a transação."));
+        throw Error(ErrorCode::ServerLost, QStringLiteral("HY000"),
+                    QStringLiteral("A conexão com o banco de dados caiu durante a transação."));
+    if (!settings_.problem.isEmpty())
+        throw Error(settings_.problem);
     if (settings_.host.trimmed().isEmpty())
         throw Error(QStringLiteral("Endereço do servidor de banco de dados não informado."));
     ensureClientLibrary();
@@ -344,7 +373,7 @@ void Connection::open() {
     if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(), settings_.port, nullptr,
                             CLIENT_FOUND_ROWS)) {
-        Error e(mysql_errno(m), QString::fromUtf8(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)));
+        Error e = databaseError(mysql_errno(m), mysql_sqlstate(m), mysql_error(m));
         mysql_close(m);
         throw e;
     }
@@ -352,6 +381,35 @@ void Connection::open() {
 }
 
 void Connection::forgetStatements() { statements_.clear(); }
+
+void Connection::dropConnection() {
+    forgetStatements();
+    if (mysql_) {
+        mysql_close(mysql_);
+        mysql_ = nullptr;
+    }
+}
+
+bool Connection::foundLost() const {
+    // Between statements the server sends nothing: anything waiting on an idle
+    // connection is its end (the server went away or restarted, or the connection
+    // was killed and told so).
+    const my_socket fd = mysql_get_socket(mysql_);
+    if (fd < 0)
+        return true;
+    pollfd p{static_cast<int>(fd), POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) != 0;
+}
+
+void Connection::ensureUsable() {
+    if (mysql_ && foundLost()) {
+        // Nothing of the next statement was sent: outside a transaction it runs on a
+        // new connection. Inside one the transaction is gone with the connection, so
+        // inTransaction_ stays and open() refuses until it is rolled back.
+        dropConnection();
+    }
+    open();
+}
 
 void Connection::close() {
     forgetStatements();
@@ -363,14 +421,11 @@ void Connection::close() {
 }
 
 void Connection::fail() {
-    Error e(mysql_errno(mysql_), QString::fromUtf8(mysql_sqlstate(mysql_)), QString::fromUtf8(mysql_error(mysql_)));
-    if (connectionLost(e.code())) {
-        // Keep inTransaction_: the statements that follow must not run on a fresh
-        // connection as if the transaction were still there.
-        forgetStatements();
-        mysql_close(mysql_);
-        mysql_ = nullptr;
-    }
+    Error e = databaseError(mysql_errno(mysql_), mysql_sqlstate(mysql_), mysql_error(mysql_));
+    // Keep inTransaction_: the statements that follow must not run on a fresh
+    // connection as if the transaction were still there.
+    if (connectionLost(e.code()))
+        dropConnection();
     throw e;
 }
 
@@ -394,12 +449,11 @@ Connection::Statement& Connection::prepared(const QString& sql) {
         fail();
     const QByteArray text = parsed.sql.toUtf8();
     if (mysql_stmt_prepare(s->stmt, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        Error e(mysql_stmt_errno(s->stmt), QString::fromUtf8(mysql_stmt_sqlstate(s->stmt)),
-                QString::fromUtf8(mysql_stmt_error(s->stmt)));
-        if (connectionLost(e.code())) {
-            s.reset();
-            fail();
-        }
+        // The statement handle holds the error; the connection's may say nothing.
+        Error e = databaseError(mysql_stmt_errno(s->stmt), mysql_stmt_sqlstate(s->stmt), mysql_stmt_error(s->stmt));
+        s.reset();
+        if (connectionLost(e.code()))
+            dropConnection();
         throw e;
     }
     if (statements_.size() >= kStatementCacheSize)
@@ -409,7 +463,7 @@ Connection::Statement& Connection::prepared(const QString& sql) {
 }
 
 Connection::Outcome Connection::run(const QString& sql, const Params& params, bool wantRows) {
-    open();
+    ensureUsable();
 
     Statement* s = nullptr;
     try {
@@ -417,7 +471,12 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
     } catch (const Error& e) {
         if (e.code() == ErrorCode::UnsupportedPrepare && parseNamedParameters(sql).parameterNames.isEmpty())
             return runText(sql, wantRows);
-        throw;
+        // Preparing runs nothing: a connection lost meanwhile is made anew and the
+        // statement prepared there, outside a transaction.
+        if (!e.connectionLost() || inTransaction_)
+            throw;
+        open();
+        s = &prepared(sql);
     }
     // Every parameter must have a value before anything is executed.
     for (const QString& name : s->names)
@@ -425,14 +484,11 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
             throw Error(QStringLiteral("O parâmetro %1 não recebeu valor.").arg(name));
     MYSQL_STMT* stmt = s->stmt;
     auto stmtFail = [&]() {
-        Error e(mysql_stmt_errno(stmt), QString::fromUtf8(mysql_stmt_sqlstate(stmt)),
-                QString::fromUtf8(mysql_stmt_error(stmt)));
+        Error e = databaseError(mysql_stmt_errno(stmt), mysql_stmt_sqlstate(stmt), mysql_stmt_error(stmt));
         mysql_stmt_free_result(stmt);
-        if (connectionLost(e.code())) {
-            forgetStatements();
-            mysql_close(mysql_);
-            mysql_ = nullptr;
-        }
+        // Sent, and no answer: whether it took effect is unknown, so it is not run again.
+        if (connectionLost(e.code()))
+            dropConnection();
         throw e;
     };
 
@@ -489,7 +545,7 @@ Connection::Outcome Connection::run(const QString& sql, const Params& params, bo
 }
 
 Connection::Outcome Connection::runText(const QString& sql, bool wantRows) {
-    open();
+    ensureUsable();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(mysql_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         fail();
@@ -528,6 +584,16 @@ Connection::Outcome Connection::runText(const QString& sql, bool wantRows) {
 }
 
 ResultSet Connection::select(const QString& sql, const Params& params) {
+    if (inTransaction_)
+        return run(sql, params, true).rows;
+    try {
+        return run(sql, params, true).rows;
+    } catch (const Error& e) {
+        if (!e.connectionLost())
+            throw;
+    }
+    // A read changes nothing: one whose connection was lost on the way runs again on
+    // a new connection.
     return run(sql, params, true).rows;
 }
 
@@ -571,7 +637,8 @@ void Connection::begin() {
 
 void Connection::commit() {
     if (!mysql_)
-        throw Error(QStringLiteral("A conexão com o banco de dados caiu durante a transação."));
+        throw Error(ErrorCode::ServerLost, QStringLiteral("HY000"),
+                    QStringLiteral("A conexão com o banco de dados caiu durante a transação."));
     inTransaction_ = false;
     if (mysql_commit(mysql_) != 0)
         fail();

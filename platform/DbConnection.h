@@ -26,11 +26,19 @@ struct ConnectionSettings {
     unsigned connectTimeoutSeconds = 5;
     unsigned readTimeoutSeconds = 120;
 
+    // Why these settings must not be used (the file they came from can be read by
+    // other users, for one); empty when they may. open() refuses them with this text.
+    QString problem;
+
     bool isLocal() const { return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0; }
 
     // The defaults above, overridden by section [banco] of the installation's
-    // settings file (Host, Porta, Banco, Usuario, Senha) where present.
+    // settings file (Host, Porta, Banco, Usuario, Senha) where present. That file
+    // holds passwords: when others than its owner may read it, the settings carry
+    // the problem instead of being used.
     static ConnectionSettings fromInstallation();
+    // The same from another settings file (a test or benchmark server's).
+    static ConnectionSettings fromFile(const QString& settingsFile);
 };
 
 // Named parameters of one statement. Names match without regard to letter case.
@@ -54,7 +62,12 @@ private:
 // that was not given fails before it reaches the server.
 //
 // A call on a closed connection opens it first, as the original datasets connected
-// when they were opened.
+// when they were opened. A connection found lost before a statement is sent (the
+// server restarted, the connection was killed) is opened anew and the statement run
+// there, outside a transaction only; inside one the statement fails and the
+// transaction must be rolled back. A statement whose connection is lost after it was
+// sent is not run again, since it may have taken effect (Error::connectionLost()),
+// except a select() outside a transaction, which changes nothing.
 class Connection {
 public:
     explicit Connection(ConnectionSettings settings = {});
@@ -98,6 +111,9 @@ private:
     Statement& prepared(const QString& sql);
     [[noreturn]] void fail();
     void forgetStatements();
+    void dropConnection();
+    bool foundLost() const;
+    void ensureUsable();
 
     ConnectionSettings settings_;
     st_mysql* mysql_ = nullptr;

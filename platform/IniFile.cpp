@@ -237,11 +237,23 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
 
+    const bool created = !QFileInfo::exists(m_path);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, file.errorString()));
+    if (created)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!file.commit())
         return fail(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, file.errorString()));
     return true;
+}
+
+bool IniFile::ownerOnly() const {
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return true;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (info.permissions() & others) == 0;
 }

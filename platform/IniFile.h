@@ -14,7 +14,9 @@
 // Nothing is cached: every call reads the file again. Files are read as UTF-8 (a
 // leading byte order mark is skipped), or as Latin-1 when the bytes are not valid
 // UTF-8; both "\n" and "\r\n" line ends are read. A write keeps every other line
-// as it was, writes UTF-8 with "\n" line ends and replaces the file atomically.
+// as it was, writes UTF-8 with "\n" line ends and replaces the file atomically. A
+// file that a write creates is readable and writable by its owner only (settings may
+// hold passwords); an existing file keeps its permissions.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -43,6 +45,9 @@ public:
     bool sectionExists(const QString& section) const;
     // The key is present in the section, even with an empty value.
     bool valueExists(const QString& section, const QString& key) const;
+
+    // The file is missing, or nobody but its owner may read or write it.
+    bool ownerOnly() const;
 
 private:
     QString m_path;

@@ -1,5 +1,6 @@
 #include "LocalDatabaseServer.h"
 
+#include "IniFile.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -64,6 +65,10 @@ QString LocalDatabaseServer::runDir() const { return options_.baseDir + QStringL
 QString LocalDatabaseServer::pidFile() const { return runDir() + QStringLiteral("/mariadbd.pid"); }
 QString LocalDatabaseServer::socketFile() const { return runDir() + QStringLiteral("/mariadbd.sock"); }
 QString LocalDatabaseServer::tmpDir() const { return options_.baseDir + QStringLiteral("/tmp"); }
+QString LocalDatabaseServer::filesDir() const { return options_.baseDir + QStringLiteral("/arquivos"); }
+QString LocalDatabaseServer::settingsFile() const {
+    return options_.settingsFile.isEmpty() ? Paths::installationSettingsFile() : options_.settingsFile;
+}
 QString LocalDatabaseServer::errorLog() const { return options_.baseDir + QStringLiteral("/mariadbd.err"); }
 
 bool LocalDatabaseServer::hasDataDir() const { return QFileInfo::exists(dataDir() + QStringLiteral("/mysql")); }
@@ -80,6 +85,9 @@ QString LocalDatabaseServer::optionFileText() const {
         QStringLiteral("log-error=%1").arg(quoted(errorLog())),
         // Temporary files of its own: servers made side by side must not meet in /tmp.
         QStringLiteral("tmpdir=%1").arg(quoted(tmpDir())),
+        // Files are read and written only in a folder of its own (SELECT ... INTO
+        // OUTFILE, LOAD DATA), never anywhere the account that runs it can write.
+        QStringLiteral("secure_file_priv=%1").arg(quoted(filesDir())),
         // Table names are compared without regard to letter case; this must be set
         // before the data folder is made and never changed afterwards.
         QStringLiteral("lower_case_table_names=1"),
@@ -103,26 +111,59 @@ QStringList LocalDatabaseServer::userArguments() const {
     return {};
 }
 
-bool LocalDatabaseServer::writeOptionFile(QString* error) {
-    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir()) || !QDir().mkpath(tmpDir())) {
-        setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
-        return false;
-    }
-    if (!QFileInfo::exists(optionFile())) {
-        QSaveFile file(optionFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(optionFileText().toUtf8()) < 0 || !file.commit()) {
-            setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(optionFile(), file.errorString()));
+bool LocalDatabaseServer::makeFolders(QString* error) const {
+    // The server's folders are its owner's only: the socket in run/ then cannot be
+    // reached by other users of the machine, nor the data, the log or the files.
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner;
+    for (const QString& folder : {options_.baseDir, runDir(), tmpDir(), filesDir()}) {
+        if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnly)) {
+            setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
             return false;
         }
     }
     return true;
 }
 
-bool LocalDatabaseServer::initialize(QString* error) {
-    if (!QDir().mkpath(options_.baseDir) || !QDir().mkpath(runDir()) || !QDir().mkpath(tmpDir())) {
-        setError(error, QStringLiteral("Não foi possível criar a pasta %1").arg(options_.baseDir));
+bool LocalDatabaseServer::writeOptionFile(QString* error) {
+    if (!makeFolders(error))
         return false;
+    if (!QFileInfo::exists(optionFile())) {
+        QSaveFile file(optionFile());
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            file.write(optionFileText().toUtf8()) < 0 || !file.commit()) {
+            setError(error, QStringLiteral("Não foi possível gravar %1: %2").arg(optionFile(), file.errorString()));
+            return false;
+        }
+        return true;
     }
+    // An option file made before: the port of the installation's settings, and what
+    // it lacks of today's.
+    const IniFile options(optionFile());
+    const QString port = QString::number(options_.port);
+    bool ok = QFile::setPermissions(optionFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const char* section : {"mysqld", "client"})
+        if (options.readString(QLatin1String(section), QStringLiteral("port")) != port)
+            ok = ok && options.writeString(QLatin1String(section), QStringLiteral("port"), port, error);
+    if (!options.valueExists(QStringLiteral("mysqld"), QStringLiteral("secure_file_priv")))
+        ok = ok && options.writeString(QStringLiteral("mysqld"), QStringLiteral("secure_file_priv"), quoted(filesDir()),
+                                       error);
+    if (!ok && error && error->isEmpty())
+        *error = QStringLiteral("Não foi possível gravar %1").arg(optionFile());
+    return ok;
+}
+
+bool LocalDatabaseServer::setListenAddress(const QString& address, QString* error) {
+    if (!writeOptionFile(error))
+        return false;
+    const QString value = address == QLatin1String("127.0.0.1") ? address : QStringLiteral("127.0.0.1,") + address;
+    return IniFile(optionFile()).writeString(QStringLiteral("mysqld"), QStringLiteral("bind-address"), value, error);
+}
+
+bool LocalDatabaseServer::initialize(QString* error) {
+    if (!makeFolders(error))
+        return false;
     QLockFile lock(options_.baseDir + QStringLiteral("/.install.lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(120000)) {
@@ -197,8 +238,13 @@ qint64 LocalDatabaseServer::runningPid() const {
 bool LocalDatabaseServer::isRunning() const { return runningPid() != 0; }
 
 Db::ConnectionSettings LocalDatabaseServer::rootSettings() const {
-    Db::ConnectionSettings s = Db::ConnectionSettings::fromInstallation();
-    s.host = QStringLiteral("localhost");
+    Db::ConnectionSettings s = Db::ConnectionSettings::fromFile(settingsFile());
+    // A server listening on another address only (a test's shop server) is reached there.
+    const QString bind = options_.bindAddress.trimmed();
+    s.host = bind.isEmpty() || bind == QLatin1String("127.0.0.1") || bind == QLatin1String("0.0.0.0") ||
+                     bind.startsWith(QLatin1String("127.0.0.1,"))
+                 ? QStringLiteral("localhost")
+                 : bind;
     s.port = options_.port;
     s.database.clear();
     return s;
@@ -214,6 +260,8 @@ bool LocalDatabaseServer::waitUntilAnswers(const Db::ConnectionSettings& setting
             probe.open();
             return true;
         } catch (const Db::Error& e) {
+            if (e.code() == Db::ErrorCode::AccessDenied)
+                return true;
             if (timer.elapsed() > timeoutMs) {
                 setError(error, e.text());
                 return false;

@@ -14,7 +14,12 @@ public:
     struct Options {
         QString baseDir;                                   // holds my.cnf, data/, run/
         unsigned port = 3310;
+        // Where a new option file makes the server listen; an existing option file
+        // keeps its own (setListenAddress() changes it).
         QString bindAddress = QStringLiteral("127.0.0.1");
+        // The settings file whose [banco] Senha is root's password on this server:
+        // the installation's, unless a test or benchmark server has its own.
+        QString settingsFile;
         QStringList extraServerOptions;                    // more [mysqld] lines, "name=value"
         // A shell script that runs the server and watches it (it is given baseDir,
         // then the server program and its arguments). Empty: mariadbd is started
@@ -34,11 +39,18 @@ public:
     QString socketFile() const;
     QString errorLog() const;
     QString tmpDir() const;
+    // The one folder the server may read and write files in (secure_file_priv).
+    QString filesDir() const;
 
     // A data folder has been made (the server's own system tables are there).
     bool hasDataDir() const;
-    // Writes the option file when there is none (making the folders it lives in).
+    // Writes the option file when there is none (making the folders it lives in,
+    // the owner's only); an existing one gets the port of the options and the
+    // settings an older installation lacks (the folder for files).
     bool writeOptionFile(QString* error = nullptr);
+    // Makes the server listen on 127.0.0.1 and on the address given (the shop's
+    // server, reached by the stations), from its next start on.
+    bool setListenAddress(const QString& address, QString* error = nullptr);
     // Writes the option file when there is none, then makes the data folder when there
     // is none (mariadb-install-db), waiting for it. Safe against a second caller.
     bool initialize(QString* error = nullptr);
@@ -51,7 +63,8 @@ public:
     // The process named by the pid file is alive and is a MariaDB server.
     bool isRunning() const;
     qint64 runningPid() const; // 0 when not running
-    // Tries to connect until the server answers or the time is up.
+    // Tries to connect until the server answers (a refused password is an answer
+    // too) or the time is up.
     bool waitUntilAnswers(const Db::ConnectionSettings& settings, int timeoutMs, QString* error = nullptr) const;
     // Asks the server to shut down and waits for its process to end.
     bool stop(int timeoutMs = 30000);
@@ -59,11 +72,14 @@ public:
     // A TCP port of 127.0.0.1 that nothing listens on now (0 when none was found).
     static unsigned freeLoopbackPort();
 
-    // Settings that reach this server as root (no database selected).
+    // Settings that reach this server as root (no database selected), with the
+    // password of the settings file.
     Db::ConnectionSettings rootSettings() const;
+    QString settingsFile() const;
 
 private:
     QString optionFileText() const;
+    bool makeFolders(QString* error) const;
     QStringList userArguments() const;
 
     Options options_;

@@ -108,7 +108,11 @@ bool askYesNo(const QString& text, const QString& caption, bool defaultYes) {
 }
 
 QString withDatabaseError(const QString& message, const Db::Error& error) {
-    return message + QStringLiteral("\n\n") + error.text();
+    // An error whose text the server or the client library left empty still says
+    // what it is.
+    const QString text = error.text().isEmpty() ? QStringLiteral("Erro %1 do banco de dados.").arg(error.code())
+                                                : error.text();
+    return message + QStringLiteral("\n\n") + text;
 }
 
 void showDatabaseError(const QString& message, const Db::Error& error) {

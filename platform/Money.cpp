@@ -7,6 +7,11 @@
 
 using money_detail::Int128;
 
+void money_detail::overflow()
+{
+    throw std::overflow_error("Valor fora do limite: a conta passa do maior valor aceito.");
+}
+
 namespace {
 
 bool isDigit(char c)
@@ -101,5 +106,5 @@ Money Money::dividedBy(Money divisor) const
     if (divisor.m_raw == 0)
         throw std::domain_error("Money: division by zero");
     const Int128 numerator = static_cast<Int128>(m_raw) * Scale;
-    return Money(static_cast<int64_t>(money_detail::divRoundHalfAway(numerator, divisor.m_raw)));
+    return Money(money_detail::checked(money_detail::divRoundHalfAway(numerator, divisor.m_raw)));
 }

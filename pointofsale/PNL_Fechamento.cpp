@@ -395,7 +395,7 @@ void TFrmVendas::BtnDateRecebimentoClick() {
     if (!podeFinalizar())
         return;
     if (SaleClosingTotals::testsCredit(*codigo) &&
-        !SaleClosingTotals::withinCredit(valorDe(EdtLimitCli->text()), valorDe(edtTotalCom->text()))) {
+        !SaleClosingTotals::withinCredit(creditoDisponivel(), fechamento_.total())) {
         showWarning(QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!"));
         edtRecebido->setFocus();
         return;
@@ -432,12 +432,13 @@ bool TFrmVendas::FinnalizaVenda(qint64 numero, Money troco) {
         SaleStore::SaleClosing venda;
         venda.saleNumber = numero;
         venda.seller = Spin->value();
-        // The card fee is the surcharge amount itself.
-        venda.cardFee = (*forma)[u"t_cartao"].toMoney() > Money() ? valorDe(edtAdicional->text()) : Money();
+        // The amounts the panel computed and shows, never its texts read back. The
+        // card fee is the surcharge amount itself.
+        venda.cardFee = (*forma)[u"t_cartao"].toMoney() > Money() ? fechamento_.surcharge() : Money();
         venda.customer = (*c)[u"COD_CLI"].toInt();
-        venda.discount = valorDe(EdtDesconto->text());
+        venda.discount = fechamento_.discount();
         venda.paymentCode = codigo;
-        venda.total = valorDe(edtTotalCom->text());
+        venda.total = fechamento_.total();
         venda.date = agora.date();
         venda.time = agora.time();
         venda.daysToReceive = SaleClosingTotals::daysToReceive(codigo, DateRecebimento->date(), venda.date);
@@ -446,11 +447,36 @@ bool TFrmVendas::FinnalizaVenda(qint64 numero, Money troco) {
                             (*forma)[u"DESCONTAR_CLI"].toInt() == 1;
         SaleStore::FinnalizaVenda(dm_->ConexaoA, venda, cdsitensVendas);
         return true;
-    } catch (const std::exception& e) {
-        // Nothing of the sale was stored: it stays open, to be finished again.
-        showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + QString::fromUtf8(e.what()));
+    } catch (const SaleStore::CreditExceeded& e) {
+        // Another station sold to the customer meanwhile: nothing was stored.
+        showWarning(e.text());
+        edtRecebido->setFocus();
         return false;
+    } catch (const Db::Error& e) {
+        return vendaGravadaApesarDe(numero, e.text());
+    } catch (const std::exception& e) {
+        return vendaGravadaApesarDe(numero, QString::fromUtf8(e.what()));
     }
+}
+
+bool TFrmVendas::vendaGravadaApesarDe(qint64 numero, const QString& erro) {
+    // A finish that heard no answer (the connection fell while it committed) may
+    // have been stored all the same: what the database holds decides, read again on
+    // a new connection. Stored: the sale is finished and the screen goes on as after
+    // a finish. Still the placeholder, or no answer: it stays open, to be finished
+    // again (which stores it once) or cancelled.
+    std::optional<SaleStore::SaleState> estado;
+    try {
+        estado = SaleStore::saleState(dm_->ConexaoA, numero);
+    } catch (const Db::Error&) {
+    }
+    if (estado == SaleStore::SaleState::Finished) {
+        showInformation(QStringLiteral("A venda %1 foi gravada, apesar do erro ao finalizá-la:\n\n%2")
+                            .arg(numeroVenda(numero), erro));
+        return true;
+    }
+    showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + erro);
+    return false;
 }
 
 void TFrmVendas::concluiVenda() {
@@ -478,16 +504,17 @@ void TFrmVendas::imprimeCupom() {
     cabecalho.formaPagamento = Lbfp->text();
 
     CupomVenda venda;
-    venda.subTotal = edtSubToltal->text();
-    venda.desconto = EdtDesconto->text();
-    venda.adicional = edtAdicional->text();
-    venda.recebido = edtRecebido->text();
+    // The amounts as the panel computed them, in the form the panel shows them.
+    venda.subTotal = formatMoney(fechamento_.subtotal());
+    venda.desconto = formatMoney(fechamento_.discount());
+    venda.adicional = formatMoney(fechamento_.surcharge());
+    venda.recebido = formatMoney(fechamento_.received());
     venda.condPagto = EDT_CondPagto->text();
     venda.troco = edtTroco->text();
-    venda.total = EdtTotal->text();
+    venda.total = formatMoney(fechamento_.total());
     venda.mensagem = empresa.field(u"MENSAGEM").toString();
     for (const SaleCartLine& linha : cdsitensVendas.lines())
-        venda.itens.push_back({linha.descricao, linha.qtd, linha.vl_item});
+        venda.itens.push_back({linha.descricao, linha.qtd, linha.vl_item, linha.Total_Item});
     ImprimeCupom(40, cabecalho, venda, Paths::pointOfSaleConfigIni(), Memo2);
 }
 

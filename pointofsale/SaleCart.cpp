@@ -41,6 +41,19 @@ Money SaleCart::total() const {
     return sum;
 }
 
+bool SaleCart::accepts(const QString& codBarra, qint64 cod, Money qtd, Money price) const {
+    try {
+        const int index = find(codBarra, cod);
+        const Money lineQuantity = qtd + (index >= 0 ? at(index).qtd : Money());
+        const Money added = VendeItem(qtd, price);
+        const Money lineTotal = added + (index >= 0 ? at(index).Total_Item : Money());
+        const Money saleTotal = total() + added;
+        return lineQuantity <= kMaiorQuantidade && lineTotal.abs() <= kMaiorValor && saleTotal.abs() <= kMaiorValor;
+    } catch (const std::overflow_error&) {
+        return false;
+    }
+}
+
 Money VendeItem(Money quantity, Money price) { return quantity.timesRoundedTo(price, 2); }
 
 void SaleCartModel::refresh() {

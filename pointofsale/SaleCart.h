@@ -39,6 +39,14 @@ public:
     // Sum of the line totals.
     Money total() const;
 
+    // The largest quantity and amount that a sale's columns hold (QUANT_ITEM
+    // DECIMAL(15,3), VALOR_ITEM and TOTAL DECIMAL(15,4)).
+    static constexpr Money kMaiorQuantidade = Money::fromRaw(9'999'999'999'999'990);
+    static constexpr Money kMaiorValor = Money::fromRaw(999'999'999'999'999);
+    // Adding qtd at the price keeps the product's line (quantity and total) and the
+    // sale's total within what their columns hold.
+    bool accepts(const QString& codBarra, qint64 cod, Money qtd, Money price) const;
+
 private:
     std::vector<SaleCartLine> lines_;
 };

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+
 namespace Pellion {
 
 namespace SaleStore {
@@ -45,7 +47,9 @@ qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {
                                 {QStringLiteral("hr"), now}});
             return number;
         } catch (const Db::Error& e) {
-            if (e.code() != Db::ErrorCode::DuplicateKey || patience.elapsed() > kClaimPatienceMs)
+            // Stations inserting the same number at once may also deadlock on it: the
+            // insert is all the claim wrote, so it is made again too.
+            if ((e.code() != Db::ErrorCode::DuplicateKey && !e.deadlock()) || patience.elapsed() > kClaimPatienceMs)
                 throw;
             // Another station took the number: claim the next one at once, and after
             // a second collision wait a moment first, so that stations that keep
@@ -56,10 +60,24 @@ qint64 PegaCodVenda(Db::Connection& connection, QDate today, QTime now) {
     }
 }
 
-void cancelSale(Db::Connection& connection, qint64 saleNumber) {
-    connection.execute(QStringLiteral("delete from vendas where COD_VENDAS = :cod"),
-                       {{QStringLiteral("cod"), saleNumber}});
+bool cancelSale(Db::Connection& connection, qint64 saleNumber) {
+    return connection
+               .execute(QStringLiteral("delete from vendas where COD_VENDAS = :cod and COD_FPGTO = 0 and not exists "
+                                       "(select 1 from itens_venda where COD_VENDA = :cod)"),
+                        {{QStringLiteral("cod"), saleNumber}})
+               .affectedRows == 1;
 }
+
+SaleState saleState(Db::Connection& connection, qint64 saleNumber) {
+    const Db::ResultSet row = connection.select(QStringLiteral("select COD_FPGTO from vendas where COD_VENDAS = :cod"),
+                                                {{QStringLiteral("cod"), saleNumber}});
+    if (row.empty())
+        return SaleState::Missing;
+    return row.rows[0][u"COD_FPGTO"].toInt() == 0 ? SaleState::Open : SaleState::Finished;
+}
+
+CreditExceeded::CreditExceeded()
+    : Db::Error(QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!")) {}
 
 Money availableCredit(const Db::Row& cliente) {
     const Db::Value available = cliente[u"LIMITE_DISPONIVEL"];
@@ -71,8 +89,7 @@ Money lineProfit(Money quantity, Money retailPrice, Money promotionPrice, Money 
     return quantity * unit;
 }
 
-void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString& productCode, int company, int order,
-                    Money quantity, Money lineTotal, Money profit, const Db::Row& product) {
+void BaixaEstoque(Db::Connection& connection, const QString& productCode, Money quantity) {
     const Db::ResultSet stock = connection.select(
         QStringLiteral("select COD_PRO, CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, COD_UNI_SAI, PRECO_VAREJO, "
                        "PRECO_PROMOCAO, QUANT_ESTOQ, ATIVO_PRO, CONTROLA_ESTOQUE_PRO from produto where COD_PRO = :cod"),
@@ -80,6 +97,10 @@ void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString
     if (!stock.empty() && stock.rows[0][u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S"))
         connection.execute(QStringLiteral("UPDATE produto SET QUANT_ESTOQ = QUANT_ESTOQ - :ESTOQUE WHERE (COD_PRO = :COD)"),
                            {{QStringLiteral("ESTOQUE"), quantity}, {QStringLiteral("COD"), productCode}});
+}
+
+void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString& productCode, int company, int order,
+                    Money quantity, Money lineTotal, Money profit, const Db::Row& product) {
     connection.execute(QStringLiteral("INSERT INTO ITENS_VENDA(COD_VENDA,COD_PRO,COD_EMP,ORDEM,QUANT_ITEM,VALOR_ITEM, "
                                       "LUCRO, NOME_PRO, CODIGO_BARRA_PRO, PRECO_VAREJO, PRECO_PROMOCAO) "
                                       "VALUES(:A, :B, :C, :D, :E, :F, :G, :H, :I, :J, :K)"),
@@ -96,7 +117,9 @@ void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString
                         {QStringLiteral("K"), product[u"PRECO_PROMOCAO"]}});
 }
 
-void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
+namespace {
+
+void finishOnce(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
     Db::Transaction transaction(connection);
 
     // The guard on COD_FPGTO: only the placeholder (method 0) is finished, never a
@@ -120,6 +143,14 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
     if (updated.affectedRows != 1)
         throw Db::Error(QStringLiteral("A venda %1 não está mais aberta neste caixa.").arg(sale.saleNumber));
 
+    // The stock first, product by product in the order of their codes.
+    std::vector<const SaleCartLine*> byCode;
+    for (const SaleCartLine& line : cart.lines())
+        byCode.push_back(&line);
+    std::sort(byCode.begin(), byCode.end(), [](const SaleCartLine* a, const SaleCartLine* b) { return a->cod < b->cod; });
+    for (const SaleCartLine* line : byCode)
+        BaixaEstoque(connection, QString::number(line->cod), line->qtd);
+
     for (const SaleCartLine& line : cart.lines()) {
         const Db::ResultSet product = connection.select(QStringLiteral("select * from produto where cod_pro = :COD"),
                                                         {{QStringLiteral("COD"), line.cod}});
@@ -132,12 +163,33 @@ void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const S
         BaixaItemVenda(connection, sale.saleNumber, QString::number(line.cod), 1, 0, line.qtd, line.Total_Item, profit, p);
     }
 
-    // Relative to what is stored, so that the sales of other stations stay counted.
-    if (sale.lowerCredit)
-        connection.execute(QStringLiteral("update cliente set LIMITE_DISPONIVEL = coalesce(LIMITE_DISPONIVEL, LIMITE_CLI, 0) "
-                                          "- :lmt where COD_CLI = :cod"),
-                           {{QStringLiteral("lmt"), sale.total}, {QStringLiteral("cod"), sale.customer}});
+    // Relative to what is stored, so that the sales of other stations stay counted,
+    // and only while what is left still covers this sale: the test and the change
+    // are one statement, so two stations can never both pass it.
+    if (sale.lowerCredit) {
+        const Db::ExecResult lowered = connection.execute(
+            QStringLiteral("update cliente set LIMITE_DISPONIVEL = coalesce(LIMITE_DISPONIVEL, LIMITE_CLI, 0) - :lmt "
+                           "where COD_CLI = :cod and coalesce(LIMITE_DISPONIVEL, LIMITE_CLI, 0) >= :lmt"),
+            {{QStringLiteral("lmt"), sale.total}, {QStringLiteral("cod"), sale.customer}});
+        if (lowered.affectedRows != 1)
+            throw CreditExceeded();
+    }
     transaction.commit();
+}
+
+} // namespace
+
+void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
+    try {
+        finishOnce(connection, sale, cart);
+    } catch (const Db::Error& e) {
+        // The server undid the whole transaction to break a deadlock with another
+        // station (or a back-office movement): nothing of it is stored, so it runs
+        // once more.
+        if (!e.deadlock())
+            throw;
+        finishOnce(connection, sale, cart);
+    }
 }
 
 } // namespace SaleStore

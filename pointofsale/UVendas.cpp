@@ -472,7 +472,23 @@ void TFrmVendas::SpeedButton4Click() {
         return;
     if (!askYesNo(QStringLiteral("Deseja cancelar esta venda?"), QString(), true))
         return;
-    SaleStore::cancelSale(dm_->ConexaoA, spCodVenda->text().toLongLong());
+    const qint64 numero = spCodVenda->text().toLongLong();
+    try {
+        // Only the placeholder of the open sale is deleted: a sale whose finish was
+        // stored although the screen heard no answer stays as it is.
+        if (!SaleStore::cancelSale(dm_->ConexaoA, numero) &&
+            SaleStore::saleState(dm_->ConexaoA, numero) == SaleStore::SaleState::Finished) {
+            showInformation(QStringLiteral("A venda %1 já estava finalizada e gravada: ela não foi cancelada.")
+                                .arg(numeroVenda(numero)));
+            pintaEntradas(false);
+            limpaTela(true);
+            EDT_CondPagto->clear();
+            return;
+        }
+    } catch (const Db::Error& e) {
+        showDatabaseError(QStringLiteral("Erro ao cancelar a venda!"), e);
+        return;
+    }
     pintaEntradas(false);
     lbPRODUTO->clear();
     mskCodigo->clear();
@@ -676,6 +692,13 @@ void TFrmVendas::mskQuantidadeKeyDown() {
     if (controla && noCarrinho + qtd > estoque) {
         showInformation(QStringLiteral("O produto com estoque insuficiente!"));
         focaNoFim(mskCodigo);
+        return;
+    }
+    // What the sale's columns cannot hold is refused here, before any total wraps.
+    if (!cdsitensVendas.accepts(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt(), qtd,
+                                valorDe(edtValorUni->text()))) {
+        showWarning(QStringLiteral("Quantidade ou valor acima do limite aceito!"));
+        foca(mskQuantidade);
         return;
     }
 

@@ -157,6 +157,9 @@ public:
     // Stores the open sale (its row, its lines, the stock and the customer's credit)
     // with the change given; false, after the error is shown, when nothing was stored.
     bool FinnalizaVenda(qint64 numero, Money troco);
+    // After a finish that failed: true (after saying so) when the sale was stored all
+    // the same; false (after showing the error) when it is still open.
+    bool vendaGravadaApesarDe(qint64 numero, const QString& erro);
     // The customer look-up and the payment-method list (F3 in their fields).
     void abreConsultaCliente();
     void abreConsultaPagamentos();

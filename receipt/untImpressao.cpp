@@ -87,7 +87,7 @@ QStringList MontaCupom(int W, const CupomCabecalho& c, const CupomVenda& v, cons
     for (const CupomItem& item : v.itens) {
         const QString Q = formatDecimal(item.qtd, 3, true);
         const QString U = formatDecimal(item.vl_item, 2, true);
-        const QString T = formatDecimal(item.qtd.timesHalfEven(item.vl_item), 2, true);
+        const QString T = formatDecimal(item.total, 2, true);
         l << item.descricao.left(W) << Padr(Q + QStringLiteral("  X  ") + U + QStringLiteral("   ") + T, W);
     }
     l << traco

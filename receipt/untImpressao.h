@@ -32,11 +32,14 @@ QString FormataCNPJ(const QString& S);
 // ---------------------------------------------------------------------------
 // The non-fiscal receipt ("COMPROVANTE SEM VALOR FISCAL").
 
-// One cart line as the receipt prints it.
+// One cart line as the receipt prints it: its total is what the sale charged for
+// the line (and stored), never computed again here, so that the receipt cannot show
+// another amount than the one paid.
 struct CupomItem {
     QString descricao;
     Money qtd;
     Money vl_item;
+    Money total;
 };
 
 // What the sales screen shows when the receipt is built: the texts of its amount

@@ -10,6 +10,7 @@ ninja-build
 pkg-config
 qt6-base-dev
 qt6-base-dev-tools
+qt6-translations-l10n
 libgl-dev
 libmariadb-dev
 mariadb-server-core

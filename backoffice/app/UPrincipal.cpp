@@ -146,10 +146,7 @@ TFrmPrincipal::TFrmPrincipal(TDmDados& dm, QWidget* parent) : QMainWindow(parent
 
 TFrmPrincipal::~TFrmPrincipal() {
     // A count still running ends on its own; what it finds is not delivered.
-    for (QThread* contagem : contagens_) {
-        contagem->wait();
-        delete contagem;
-    }
+    AguardaContagens();
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
@@ -446,11 +443,22 @@ void TFrmPrincipal::ContaEmSegundoPlano(std::initializer_list<Contador> quais) {
             }
         } catch (const Db::Error& e) {
             const QString texto = e.text();
-            QMetaObject::invokeMethod(janela, [texto] { showError(texto); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                janela,
+                [texto] { showError(QStringLiteral("Erro ao contar os produtos do estoque!\n\n") + texto); },
+                Qt::QueuedConnection);
         }
     });
     contagens_.push_back(contagem);
     contagem->start();
+}
+
+void TFrmPrincipal::AguardaContagens() {
+    for (QThread* contagem : contagens_) {
+        contagem->wait();
+        delete contagem;
+    }
+    contagens_.clear();
 }
 
 void TFrmPrincipal::ContaContadores() {

@@ -47,6 +47,8 @@ public:
     // The three counters counted away from the window thread, as the start does: each
     // label fills in when its count is known, and nothing waits for them.
     void ContaContadores();
+    // Waits for the counts under way to end (what they find still arrives as events).
+    void AguardaContagens();
 
     static int ServiceGetStatus(const QString& machine, const QString& service);
     static bool ServiceRunning(const QString& machine, const QString& service);

@@ -28,7 +28,7 @@ public:
             return std::nullopt;
         const QDate d = data();
         if (!d.isValid())
-            throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(displayText()));
+            throw EConvertError(displayText(), EConvertError::Tipo::Data);
         return d;
     }
     // An invalid date empties the edit.

@@ -42,7 +42,7 @@ public:
             return Money();
         const std::optional<Money> v = valor();
         if (!v)
-            throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text()));
+            throw EConvertError(text(), EConvertError::Tipo::Numero);
         return *v;
     }
     void setValor(Money v) { setText(formatDecimal(v.roundedTo(casas_), casas_, agrupado_)); }

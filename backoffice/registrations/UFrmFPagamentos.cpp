@@ -108,7 +108,7 @@ Money TFrmFPagamentos::ValorPercentual(const QLineEdit* campo, const std::option
         return *carregado;
     const std::optional<Money> v = parseDecimalBr(campo->text());
     if (!v)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(campo->text()));
+        throw EConvertError(campo->text(), EConvertError::Tipo::Numero);
     return *v;
 }
 

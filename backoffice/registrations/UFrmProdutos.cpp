@@ -82,7 +82,7 @@ Money numero(const QString& texto, bool agrupado = false) {
         t.remove(u'.');
     const std::optional<Money> v = parseDecimalBr(t);
     if (!v)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+        throw EConvertError(texto, EConvertError::Tipo::Numero);
     return *v;
 }
 
@@ -846,8 +846,7 @@ void TFrmProdutos::BtnGravarClick() {
         } else {
             const QDate validade = QDate::fromString(EdtDataValidade->text(), QStringLiteral("dd/MM/yyyy"));
             if (!validade.isValid())
-                throw EConvertError(
-                    QStringLiteral("'%1' is not a valid date").arg(EdtDataValidade->displayText()));
+                throw EConvertError(EdtDataValidade->displayText(), EConvertError::Tipo::Data);
             q.param(QStringLiteral("DATA_VALIDADE"), validade);
         }
         q.param(QStringLiteral("DIAS_VALIDADE_PRO"), 0);

@@ -165,19 +165,24 @@ QString Trim(const QString& texto) {
 }
 
 namespace {
-QString textoDaConversao(const QString& texto) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(texto);
+QString textoDaConversao(const QString& texto, EConvertError::Tipo tipo) {
+    switch (tipo) {
+    case EConvertError::Tipo::Numero: return QStringLiteral("'%1' não é um número válido").arg(texto);
+    case EConvertError::Tipo::Data: return QStringLiteral("'%1' não é uma data válida").arg(texto);
+    default: return QStringLiteral("'%1' não é um número inteiro válido").arg(texto);
+    }
 }
 } // namespace
 
-EConvertError::EConvertError(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), text_(mensagem) {}
+EConvertError::EConvertError(const QString& texto, Tipo tipo)
+    : std::runtime_error(textoDaConversao(texto, tipo).toStdString()), text_(textoDaConversao(texto, tipo)) {}
 
 int StrToInt(const QString& texto) {
     static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));
     bool ok = false;
     const int n = inteiro.match(texto).hasMatch() ? texto.toInt(&ok) : 0;
     if (!ok)
-        throw EConvertError(textoDaConversao(texto));
+        throw EConvertError(texto);
     return n;
 }
 

@@ -66,16 +66,19 @@ QString FiltroDoDialogo(const QString& filtro);
 // U+0020, as the original's Trim; a no-break space stays).
 QString Trim(const QString& texto);
 
-// A text read as a whole number the way the windows read their code fields: an
-// optional sign and decimal digits within the 32-bit range, nothing else.
+// A text that could not be read as the value a field holds; its message, in
+// Portuguese, names the text once ("'12A' não é um número inteiro válido").
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString& mensagem);
+    enum class Tipo { Inteiro, Numero, Data };
+    explicit EConvertError(const QString& texto, Tipo tipo = Tipo::Inteiro);
     const QString& text() const { return text_; }
 
 private:
     QString text_;
 };
+// A text read as a whole number the way the windows read their code fields: an
+// optional sign and decimal digits within the 32-bit range, nothing else.
 int StrToInt(const QString& texto); // throws EConvertError
 
 } // namespace Kordane

@@ -24,7 +24,8 @@ namespace Kordane {}
 using namespace Kordane;
 
 // A root folder of its own for one test (the C: drive of the programs), whose
-// installation settings point the back office at the test database. The previous
+// installation settings (readable by their owner only, as the programs require)
+// point the back office at the test database. The previous
 // root comes back when it goes.
 class RaizDeTeste {
 public:
@@ -34,6 +35,7 @@ public:
         const Db::ConnectionSettings s = TestDatabase::settings();
         instalacao().writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"), static_cast<int>(s.port));
         instalacao().writeString(QStringLiteral("banco"), QStringLiteral("Banco"), s.database);
+        instalacao().writeString(QStringLiteral("banco"), QStringLiteral("Senha"), s.password);
     }
     ~RaizDeTeste() { qputenv("TAVORY_ROOT", anterior_); }
     RaizDeTeste(const RaizDeTeste&) = delete;

@@ -258,7 +258,7 @@ TEST_F(ClientesTest, ANewClientIsStoredAndShownBack) {
     digitaMascara(f.EdtNasc, QStringLiteral("31022020"));
     f.BtnGravar->click();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Erro ao gravar a Cliente!\n\n'31/02/2020' is not a valid date"));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Erro ao gravar a Cliente!\n\n'31/02/2020' não é uma data válida"));
     EXPECT_EQ(boxes.shown()[0].icon, Icon::Error);
     EXPECT_EQ(clientes(), antes);
     EXPECT_EQ(botoesDe(f), QStringLiteral("011000"));

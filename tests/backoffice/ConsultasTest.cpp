@@ -234,7 +234,7 @@ TEST_F(ConsultasTest, KeyWordNameAndCodeInEveryMemberThatHasThem) {
         pesquisa(*dlg, QStringLiteral("Código"), QStringLiteral("12A"));
         EXPECT_EQ(dlg->modelo->rowCount(), 0);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("'12A' is not a valid integer value"));
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("'12A' não é um número inteiro válido"));
         EXPECT_EQ(boxes.shown()[0].icon, MessageBoxes::Icon::Error);
         boxes.clear();
     }
@@ -327,7 +327,7 @@ TEST_F(ConsultasTest, GroupsAndSubgroupsStayWithinTheOpenersSectionAndGroup) {
          QStringLiteral("Palavra Chave"),
          QString(),
          {},
-         QStringLiteral("'X' is not a valid integer value")},
+         QStringLiteral("'X' não é um número inteiro válido")},
         {"subgroups of section 3, group 2 by code",
          true,
          QStringLiteral("3"),
@@ -351,7 +351,7 @@ TEST_F(ConsultasTest, GroupsAndSubgroupsStayWithinTheOpenersSectionAndGroup) {
          QStringLiteral("Código"),
          QString(),
          {},
-         QStringLiteral("'' is not a valid integer value")},
+         QStringLiteral("'' não é um número inteiro válido")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -631,7 +631,7 @@ TEST_F(ConsultasTest, SuppliersAreSearchedAsTheTextIsTyped) {
     escolheModo(dlg, QStringLiteral("CÓDIGO"));
     dlg.EdtCons->clear();
     digita(dlg.EdtCons, QStringLiteral("2x"));
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'2X' is not a valid integer value")});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'2X' não é um número inteiro válido")});
     EXPECT_EQ(dlg.modelo->rowCount(), 0);
     EXPECT_EQ(consulta.sql(), QStringLiteral("SELECT * FROM FORNECEDOR where COD_FOR = :COD"))
         << "the supplier window's query keeps the last statement";

@@ -270,7 +270,7 @@ TEST_F(MarcasTest, AFailedSaveKeepsTheState) {
     boxes.clear();
     f.Edit1->clear();
     f.BtnGravar->click();
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Erro ao gravar a Marca!\n\n'' is not a valid integer value")});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Erro ao gravar a Marca!\n\n'' não é um número inteiro válido")});
     EXPECT_EQ(botoes(f), QStringLiteral("011011"));
 
     // A database error: the failure line, two line breaks, the server's text.

@@ -244,7 +244,8 @@ TEST_F(ProdutosTest, NewProductSavedWithDefaultsThenChangedAndDeleted) {
     f.BtnGravarClick();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, Icon::Error);
-    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao gravar o Produto!\n\n")));
+    // Its text is Portuguese and names the date once.
+    EXPECT_EQ(boxes.last(), QStringLiteral("Erro ao gravar o Produto!\n\n'31/02/2031' não é uma data válida"));
     EXPECT_EQ(linha(cod)[u"DATA_VALIDADE"].toDate(), QDate(2031, 12, 31));
 
     // Delete, then the window is ready for a new product.

@@ -66,6 +66,7 @@ protected:
     static Db::ConnectionSettings raizDoServidor() {
         Db::ConnectionSettings s = TestDatabase::serverSettings();
         s.host = kServidor;
+        s.password.clear(); // a server made here, whose root has no password yet
         return s;
     }
 

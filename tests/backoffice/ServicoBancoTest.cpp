@@ -61,6 +61,9 @@ protected:
         porta = LocalDatabaseServer::freeLoopbackPort();
         RaizDeTeste::instalacao().writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"), static_cast<int>(porta));
         RaizDeTeste::instalacao().writeString(QStringLiteral("banco"), QStringLiteral("Banco"), QStringLiteral("loja"));
+        // The service makes a server whose root has no password until the
+        // installation tool gives it one.
+        RaizDeTeste::instalacao().writeString(QStringLiteral("banco"), QStringLiteral("Senha"), QString());
     }
     static void TearDownTestSuite() {
         if (raiz) {

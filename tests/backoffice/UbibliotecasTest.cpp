@@ -61,7 +61,7 @@ TEST(Ubibliotecas, WholeNumbersAsTheWindowsReadThem) {
             StrToInt(ruim);
             ADD_FAILURE() << "read as a number";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("'%1' is not a valid integer value").arg(ruim));
+            EXPECT_EQ(e.text(), QStringLiteral("'%1' não é um número inteiro válido").arg(ruim));
         }
     }
     EXPECT_EQ(Trim(QStringLiteral(" \t ab c \n")), QStringLiteral("ab c"));

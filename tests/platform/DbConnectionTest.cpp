@@ -1,8 +1,11 @@
 #include "DbConnection.h"
 #include "DbTableModel.h"
+#include "ServerWatch.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -182,3 +185,80 @@ TEST_F(DbConnectionTest, TableModelShowsFieldsInTheirFormats) {
 }
 
 } // namespace
+
+namespace {
+
+int countOf(Db::Connection& c, int value) {
+    return c.select(QStringLiteral("select id from tipos where i = :V"), {{"V", value}}).size();
+}
+
+} // namespace
+
+TEST_F(DbConnectionTest, AConnectionFoundLostIsReopenedBeforeTheStatementIsSent) {
+    // One statement prepared and kept, one never prepared on this connection.
+    db.execute(QStringLiteral("insert into tipos (i) values (:V)"), {{"V", 1}});
+    killConnection(connectionIdOf(db));
+    db.execute(QStringLiteral("insert into tipos (i) values (:V)"), {{"V", 2}});
+    EXPECT_EQ(db.select(QStringLiteral("select i from tipos where i = :V and id > 0"), {{"V", 2}}).size(), 1);
+
+    killConnection(connectionIdOf(db));
+    db.execute(QStringLiteral("insert into tipos (i) values (:V)"), {{"V", 1}});
+    EXPECT_EQ(countOf(db, 1), 2);
+    EXPECT_EQ(countOf(db, 2), 1);
+}
+
+TEST_F(DbConnectionTest, InsideATransactionALostConnectionFailsUntilRolledBack) {
+    db.begin();
+    db.execute(QStringLiteral("insert into tipos (i) values (:V)"), {{"V", 5}});
+    killConnection(connectionIdOf(db));
+    try {
+        db.execute(QStringLiteral("insert into tipos (i) values (:V)"), {{"V", 6}});
+        FAIL() << "a statement ran on a new connection as if the transaction were still there";
+    } catch (const Db::Error& e) {
+        EXPECT_TRUE(e.connectionLost());
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    EXPECT_THROW(db.select(QStringLiteral("select 1 as x")), Db::Error);
+    db.rollback();
+    EXPECT_EQ(countOf(db, 5), 0);
+    EXPECT_EQ(countOf(db, 6), 0);
+}
+
+TEST_F(DbConnectionTest, AWriteLostAfterItWasSentIsNotRunAgain) {
+    db.execute(QStringLiteral("insert into tipos (id, i) values (1, 0)"));
+    Db::Connection locker(TestDatabase::settings());
+    locker.begin();
+    locker.select(QStringLiteral("select i from tipos where id = 1 for update"));
+    const qint64 id = connectionIdOf(db);
+    std::thread cut([id] {
+        if (waitForRunningStatement(QStringLiteral("update tipos"), id))
+            killConnection(id);
+    });
+    try {
+        db.execute(QStringLiteral("update tipos set i = i + 1 where id = 1"));
+        ADD_FAILURE() << "the update went through its connection's end";
+    } catch (const Db::Error& e) {
+        EXPECT_TRUE(e.connectionLost()) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("A conexão com o servidor de banco de dados caiu"))) << e.text().toStdString();
+    }
+    cut.join();
+    locker.commit();
+    EXPECT_EQ(db.select(QStringLiteral("select i from tipos where id = 1")).rows.at(0)[u"i"].toInt(), 0);
+}
+
+TEST_F(DbConnectionTest, AReadLostOnTheWayRunsAgain) {
+    db.execute(QStringLiteral("insert into tipos (id, i) values (1, 7)"));
+    Db::Connection locker(TestDatabase::settings());
+    locker.begin();
+    locker.select(QStringLiteral("select i from tipos where id = 1 for update"));
+    const qint64 id = connectionIdOf(db);
+    std::thread cut([&] {
+        if (waitForRunningStatement(QStringLiteral("select i from tipos"), id))
+            killConnection(id);
+        locker.commit();
+    });
+    const Db::ResultSet rows = db.select(QStringLiteral("select i from tipos where id = 1 lock in share mode"));
+    cut.join();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.rows[0][u"i"].toInt(), 7);
+}

@@ -1,8 +1,11 @@
 #include "DbConnection.h"
+#include "IniFile.h"
 #include "LocalDatabaseServer.h"
+#include "PrivateServer.h"
 #include "RecordingLauncher.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +62,84 @@ TEST(LocalDatabaseServer, MakesStartsAndStopsItsOwnServer) {
     }
     EXPECT_TRUE(server.stop());
     EXPECT_FALSE(server.isRunning());
+}
+
+} // namespace
+
+namespace {
+
+QFileDevice::Permissions others() {
+    return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+           QFileDevice::WriteOther | QFileDevice::ExeOther;
+}
+
+// What an installation's server must never allow any local user: its root without a
+// password, its socket or folders open to others, files written anywhere.
+TEST(LocalDatabaseServer, OnlyItsOwnerAndRootsPasswordReachIt) {
+    PrivateServer p;
+    QString error;
+    ASSERT_TRUE(p.start(&error)) << error.toStdString();
+    LocalDatabaseServer& server = p.server();
+
+    const Db::ConnectionSettings root = p.rootSettings();
+    EXPECT_GE(root.password.size(), 20);
+    EXPECT_TRUE(IniFile(p.settingsFile()).ownerOnly());
+    for (const QString& path : {server.options().baseDir, server.runDir(), server.tmpDir(), server.filesDir(),
+                                server.dataDir(), server.optionFile(), p.settingsFile()})
+        EXPECT_EQ(QFileInfo(path).permissions() & others(), QFileDevice::Permissions()) << path.toStdString();
+
+    Db::ConnectionSettings noPassword = root;
+    noPassword.password.clear();
+    for (const QString& host : {QStringLiteral("localhost"), QStringLiteral("127.0.0.1")}) {
+        noPassword.host = host;
+        try {
+            Db::Connection(noPassword).open();
+            ADD_FAILURE() << "root without a password was let in";
+        } catch (const Db::Error& e) {
+            EXPECT_EQ(e.code(), Db::ErrorCode::AccessDenied);
+        }
+    }
+
+    Db::Connection db(root);
+    EXPECT_EQ(db.select(QStringLiteral("select @@secure_file_priv as f")).rows.at(0)[u"f"].toString(),
+              server.filesDir() + u'/');
+    QTemporaryDir elsewhere;
+    try {
+        db.execute(QStringLiteral("select 1 into outfile :F"), {{"F", elsewhere.path() + QStringLiteral("/x")}});
+        ADD_FAILURE() << "the server wrote a file outside its own folder";
+    } catch (const Db::Error&) {
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + QStringLiteral("/x")));
+
+    // A second start keeps the password it was given.
+    p.stop();
+    ASSERT_TRUE(p.start(&error)) << error.toStdString();
+    EXPECT_EQ(p.rootSettings().password, root.password);
+    EXPECT_NO_THROW(Db::Connection(root).open());
+}
+
+TEST(LocalDatabaseServer, SettingsFilesThatOthersCanReadAreRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/instalacao.ini");
+    ASSERT_TRUE(IniFile(path).writeString(QStringLiteral("banco"), QStringLiteral("Senha"), QStringLiteral("x")));
+    // Made by a write: its owner's only.
+    EXPECT_EQ(QFileInfo(path).permissions() & others(), QFileDevice::Permissions());
+    EXPECT_TRUE(Db::ConnectionSettings::fromFile(path).problem.isEmpty());
+    EXPECT_EQ(Db::ConnectionSettings::fromFile(path).password, QStringLiteral("x"));
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const Db::ConnectionSettings refused = Db::ConnectionSettings::fromFile(path);
+    EXPECT_TRUE(refused.password.isEmpty());
+    EXPECT_TRUE(refused.problem.contains(QStringLiteral("pode ser lido por outros usuários")));
+    try {
+        Db::Connection(refused).open();
+        ADD_FAILURE() << "settings from a file others can read were used";
+    } catch (const Db::Error& e) {
+        EXPECT_EQ(e.text(), refused.problem);
+    }
+    // A write keeps the file's permissions as they are.
+    ASSERT_TRUE(IniFile(path).writeString(QStringLiteral("banco"), QStringLiteral("Porta"), QStringLiteral("1")));
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
 }
 
 } // namespace

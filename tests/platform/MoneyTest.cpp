@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -166,4 +167,45 @@ TEST(Money, FromDoubleRoundsTheDecimalReading)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(Money::fromDouble(c.value).toDecimalString(), c.expected);
     }
+}
+
+TEST(Money, ArithmeticLeavingTheRangeThrowsInsteadOfWrapping)
+{
+    const Money top = Money::fromRaw(INT64_MAX);
+    const Money bottom = Money::fromRaw(INT64_MIN);
+    // A quantity of 999 999 999 999 at 10 000,00: the exact product is far beyond.
+    const Money quantity = m("999999999999");
+    const Money price = m("10000");
+    const std::function<Money()> overflowing[] = {
+        [&] { return top + Money::fromRaw(1); },
+        [&] { return bottom - Money::fromRaw(1); },
+        [&] { return -bottom; },
+        [&] { return bottom.abs(); },
+        [&] { return quantity * price; },
+        [&] { return quantity.timesRoundedTo(price, 2); },
+        [&] { return quantity.timesHalfEven(price); },
+        [&] { return top * 2; },
+        [&] { return Money::fromInt(INT64_MAX / 1000); },
+        [&] { return Money::fromCents(INT64_MAX / 10); },
+        [&] { return top.dividedBy(m("0.5")); },
+        [&] { return top.roundedTo(0); },
+        [&] {
+            Money t = top;
+            t += m("1");
+            return t;
+        },
+    };
+    for (size_t i = 0; i < std::size(overflowing); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            overflowing[i]();
+            ADD_FAILURE() << "no overflow reported";
+        } catch (const std::overflow_error& e) {
+            EXPECT_STREQ(e.what(), "Valor fora do limite: a conta passa do maior valor aceito.");
+        }
+    }
+    // Right at the edges nothing throws.
+    EXPECT_EQ((top - Money::fromRaw(1)) + Money::fromRaw(1), top);
+    EXPECT_EQ(-top, Money::fromRaw(-INT64_MAX));
+    EXPECT_EQ((m("99999999999") * m("1")).toDecimalString(), "99999999999.0000");
 }

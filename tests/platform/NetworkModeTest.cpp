@@ -8,7 +8,10 @@ namespace {
 
 class NetworkModeTest : public ::testing::Test {
 protected:
-    void SetUp() override { db.execute(QStringLiteral("delete from rede")); }
+    void SetUp() override {
+        db.execute(QStringLiteral("delete from rede"));
+        TestDatabase::writeInstallationPassword();
+    }
     void TearDown() override {
         Db::Connection cleanup(TestDatabase::settings());
         cleanup.execute(QStringLiteral("delete from rede"));
@@ -34,12 +37,12 @@ TEST_F(NetworkModeTest, NoAddressMeansThisServer) {
 }
 
 TEST_F(NetworkModeTest, UnreachableServerFallsBackAndKeepsTheAddress) {
-    store(QStringLiteral("127.0.0.2")); // nothing of ours listens there
+    store(TestDatabase::unreachableAddress());
     Db::Connection station(TestDatabase::settings());
     EXPECT_EQ(NetworkMode::applyLoginRule(station), NetworkMode::LoginOutcome::NetworkFailed);
     EXPECT_FALSE(NetworkMode::isActive(station));
     EXPECT_EQ(station.settings().user, QStringLiteral("root"));
-    EXPECT_EQ(NetworkMode::storedAddress(station), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(NetworkMode::storedAddress(station), TestDatabase::unreachableAddress());
 }
 
 TEST_F(NetworkModeTest, ReachableServerIsUsedAsRoot2) {

@@ -1,6 +1,8 @@
 // The closing panel of the sales screen driven by its keys: customer, payment method,
 // discount, amount received, the two ways of finishing a sale, and its receipt.
 #include "DbConnection.h"
+#include "FaultProxy.h"
+#include "ServerWatch.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -550,9 +552,8 @@ TEST_F(FechamentoTest, AFinishCutOffInTheMiddleStoresNothingAndTheNextStoresOnce
     other.select(QStringLiteral("select QUANT_ESTOQ from produto where COD_PRO = :C for update"), {{"C", feijao}});
     const qint64 id = dm.ConexaoA.select(QStringLiteral("select CONNECTION_ID() as id")).rows.at(0)[u"id"].toInt();
     std::thread cut([id] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        Db::Connection killer(TestDatabase::settings());
-        killer.execute(QStringLiteral("KILL :id"), {{"id", id}});
+        if (waitForRunningStatement(QStringLiteral("UPDATE produto SET QUANT_ESTOQ"), id))
+            killConnection(id);
     });
     boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
     press(w->edtRecebido);
@@ -690,6 +691,112 @@ TEST_F(FechamentoTest, LookUpsWriteTheCodeOnF3) {
     EXPECT_EQ(w->EDT_CondPagto->text(), QStringLiteral("7"));
     EXPECT_EQ(w->Lbfp->text(), QStringLiteral("CARTAO"));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+class FechamentoFalhaTest : public FechamentoTest {
+protected:
+    void SetUp() override {
+        FechamentoTest::SetUp();
+        Db::ConnectionSettings s = TestDatabase::settings();
+        s.port = proxy.port();
+        dm.ConexaoA.setSettings(s);
+    }
+    FaultProxy proxy{TestDatabase::settings().port};
+};
+
+TEST_F(FechamentoFalhaTest, AFinishStoredWhoseAnswerWasLostIsFinishedOnTheScreen) {
+    const qint64 cod = product("111", "10", "S", "5");
+    openSaleWith({{"111", "2"}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("1000"));
+
+    // The commit reaches the server; its answer never reaches the station.
+    proxy.dropAfterCommit();
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+    press(w->edtRecebido);
+    EXPECT_EQ(proxy.commitsCut(), 1);
+
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("A venda 00001 foi gravada, apesar do erro ao "
+                                                                "finalizá-la:\n\nA conexão com o servidor de banco de dados caiu")))
+        << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(boxes.shown()[1].icon, MessageBoxes::Icon::Information);
+    EXPECT_TRUE(noSale());
+    // Stored once: the row, its line and the stock.
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 1);
+    EXPECT_EQ(sale(1)[u"TOTAL"].toMoney(), m("10"));
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(stockOf(cod), m("8"));
+
+    // The next sale opens and finishes as usual.
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    boxes.clear();
+    pay(QStringLiteral("500"));
+    EXPECT_EQ(sale(2)[u"COD_FPGTO"].toInt(), 1);
+    EXPECT_EQ(stockOf(cod), m("7"));
+}
+
+TEST_F(FechamentoFalhaTest, ACancelAfterAFinishThatWasStoredDeletesNothing) {
+    const qint64 cod = product("111", "10", "S", "5");
+    openSaleWith({{"111", "2"}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("1000"));
+
+    // The answer of the commit is lost and the server then answers nobody: the
+    // screen cannot know, and keeps the sale open.
+    proxy.dropAfterCommit();
+    proxy.refuse(true);
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    press(w->edtRecebido);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: A conexão")))
+        << boxes.last().toStdString();
+    EXPECT_TRUE(w->VendaAberta);
+
+    // The cashier cancels once the server answers again: the stored sale stays,
+    // and the screen says so and is free.
+    proxy.refuse(false);
+    boxes.clear();
+    press(w->edtRecebido, Qt::Key_F4);
+    boxes.expectQuestion(QStringLiteral("Deseja cancelar esta venda?"), Answer::Yes);
+    press(w->mskCodigo, Qt::Key_F5);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.last(), QStringLiteral("A venda 00001 já estava finalizada e gravada: ela não foi cancelada."));
+    EXPECT_FALSE(w->VendaAberta);
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("CAIXA LIVRE"));
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 1);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(stockOf(cod), m("8"));
+    EXPECT_TRUE(noSale());
+}
+
+TEST_F(FechamentoTest, ACreditSaleThatAnotherStationOutranIsRefusedAtTheFinish) {
+    const qint64 ana = customer(QStringLiteral("ANA"), "100", "S", Db::Value(m("100")));
+    const qint64 cod = product("111", "10", "S", "60");
+    openSaleWith({{"111", ""}});
+    fill(QString::number(ana), QStringLiteral("2"));
+    EXPECT_TRUE(boxes.shown().empty());
+    // Another station stores a credit sale of 60 to the same customer meanwhile.
+    db.execute(QStringLiteral("update cliente set LIMITE_DISPONIVEL = 40 where COD_CLI = :C"), {{"C", ana}});
+
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    press(w->BtnDateRecebimento);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.last(), QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!"));
+    EXPECT_EQ(boxes.shown().back().icon, MessageBoxes::Icon::Warning);
+    // Nothing stored; the sale is still open on the screen.
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 0);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(stockOf(cod), m("10"));
+    EXPECT_EQ(creditOf(ana), m("40"));
+    EXPECT_TRUE(w->VendaAberta);
+    EXPECT_TRUE(w->PNL_Fechamento->isVisible());
 }
 
 } // namespace

@@ -214,7 +214,8 @@ TEST_F(LoginTest, ReachableServerIsUsedAsRoot2ForTheLoginAndAfter) {
 }
 
 TEST_F(LoginTest, UnreachableServerFallsBackToTheLocalLogin) {
-    storeAddress(QStringLiteral("127.0.0.2")); // nothing of ours listens there
+    storeAddress(TestDatabase::unreachableAddress());
+    TestDatabase::writeInstallationPassword();
     const qint64 cod = addUser(QStringLiteral("maria"), QStringLiteral("S"));
     addTill(cod, kDia, QStringLiteral("A"));
 
@@ -229,7 +230,7 @@ TEST_F(LoginTest, UnreachableServerFallsBackToTheLocalLogin) {
 }
 
 TEST_F(LoginTest, LocalServerRefusingTheFallbackEndsTheProgram) {
-    storeAddress(QStringLiteral("127.0.0.2"));
+    storeAddress(TestDatabase::unreachableAddress());
     // An installation of its own whose settings name an account the server refuses.
     QTemporaryDir root;
     const QByteArray previousRoot = qgetenv("TAVORY_ROOT");

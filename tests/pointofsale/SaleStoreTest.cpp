@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -213,3 +214,139 @@ TEST_F(SaleStoreTest, AFailedFinishLeavesTheSaleOpenAndNothingWritten) {
 }
 
 } // namespace
+
+namespace {
+
+// A finished credit sale of one controlled product to customer 1, ready to finish.
+struct CreditSale {
+    SaleStore::SaleClosing closing;
+    SaleCart cart;
+};
+
+} // namespace
+
+TEST_F(SaleStoreTest, TwoStationsSellingOnCreditAtOnceNeverOverdrawTheLimit) {
+    const qint64 cod = product("111", "10", "S", "60", "0", "30");
+    db.execute(QStringLiteral("update cliente set CONTROLAR_LIMITE = 'S', LIMITE_CLI = 100, LIMITE_DISPONIVEL = 100 "
+                              "where COD_CLI = 1"));
+    constexpr int stations = 2;
+    std::vector<CreditSale> sales(stations);
+    for (CreditSale& s : sales) {
+        s.cart.add(cod, "PRODUTO 111", "111", m("1"), m("60"), m("60"));
+        s.closing.saleNumber = SaleStore::PegaCodVenda(db, day, time);
+        s.closing.customer = 1;
+        s.closing.paymentCode = 2;
+        s.closing.total = m("60");
+        s.closing.date = day;
+        s.closing.time = time;
+        s.closing.daysToReceive = 1;
+        s.closing.lowerCredit = true;
+    }
+    std::atomic<int> refused{0};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (CreditSale& s : sales) {
+        threads.emplace_back([&] {
+            Db::Connection station(TestDatabase::settings());
+            try {
+                SaleStore::FinnalizaVenda(station, s.closing, s.cart);
+                ++finished;
+            } catch (const SaleStore::CreditExceeded& e) {
+                EXPECT_EQ(e.text(), QStringLiteral("O valor do limte de crédito do cliente é menor que o valor da venda!"));
+                ++refused;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(finished.load(), 1);
+    EXPECT_EQ(refused.load(), 1);
+    EXPECT_EQ(db.select(QStringLiteral("select LIMITE_DISPONIVEL from cliente where COD_CLI = 1"))
+                  .rows[0][u"LIMITE_DISPONIVEL"]
+                  .toMoney(),
+              m("40"));
+    // The refused sale stored nothing: still open, its stock untouched.
+    EXPECT_EQ(stockOf(cod), m("9"));
+    EXPECT_EQ(saleLines(), 1);
+    int open = 0;
+    for (const CreditSale& s : sales)
+        open += SaleStore::saleState(db, s.closing.saleNumber) == SaleStore::SaleState::Open;
+    EXPECT_EQ(open, 1);
+}
+
+TEST_F(SaleStoreTest, CancellingDeletesOnlyThePlaceholderOfAnOpenSale) {
+    const qint64 cod = product("111", "10", "S", "5", "0", "1");
+    const qint64 open = SaleStore::PegaCodVenda(db, day, time);
+    const qint64 stored = SaleStore::PegaCodVenda(db, day, time);
+    SaleCart cart;
+    cart.add(cod, "PRODUTO 111", "111", m("1"), m("5"), m("5"));
+    SaleStore::SaleClosing closing;
+    closing.saleNumber = stored;
+    closing.customer = 1;
+    closing.paymentCode = 1;
+    closing.total = m("5");
+    closing.date = day;
+    closing.time = time;
+    SaleStore::FinnalizaVenda(db, closing, cart);
+
+    EXPECT_EQ(SaleStore::saleState(db, open), SaleStore::SaleState::Open);
+    EXPECT_EQ(SaleStore::saleState(db, stored), SaleStore::SaleState::Finished);
+    EXPECT_EQ(SaleStore::saleState(db, 999), SaleStore::SaleState::Missing);
+
+    EXPECT_FALSE(SaleStore::cancelSale(db, stored));
+    EXPECT_EQ(SaleStore::saleState(db, stored), SaleStore::SaleState::Finished);
+    EXPECT_EQ(saleLines(), 1);
+    EXPECT_EQ(stockOf(cod), m("9"));
+
+    EXPECT_TRUE(SaleStore::cancelSale(db, open));
+    EXPECT_EQ(SaleStore::saleState(db, open), SaleStore::SaleState::Missing);
+    EXPECT_FALSE(SaleStore::cancelSale(db, open));
+}
+
+TEST_F(SaleStoreTest, StationsSellingTheSameProductsInAnyOrderNeverDeadlock) {
+    constexpr int stations = 6;
+    constexpr int salesEach = 12;
+    std::vector<qint64> codes;
+    for (int i = 0; i < 5; ++i)
+        codes.push_back(product(QStringLiteral("90%1").arg(i), "1000", "S", "2", "0", "1"));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int s = 0; s < stations; ++s) {
+        threads.emplace_back([&, s] {
+            Db::Connection station(TestDatabase::settings());
+            std::vector<qint64> order = codes;
+            for (int i = 0; i < salesEach; ++i) {
+                // Each station's carts hold the products in an order of their own.
+                std::rotate(order.begin(), order.begin() + ((s + i) % order.size()), order.end());
+                if ((s + i) % 2)
+                    std::reverse(order.begin(), order.end());
+                SaleCart cart;
+                for (qint64 cod : order)
+                    cart.add(cod, "P", QString::number(cod), m("1"), m("2"), m("2"));
+                SaleStore::SaleClosing closing;
+                closing.customer = 1;
+                closing.paymentCode = 1;
+                closing.total = m("10");
+                closing.date = day;
+                closing.time = time;
+                try {
+                    closing.saleNumber = SaleStore::PegaCodVenda(station, day, time);
+                    SaleStore::FinnalizaVenda(station, closing, cart);
+                } catch (const Db::Error& e) {
+                    ADD_FAILURE() << e.code() << " " << e.text().toStdString();
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (qint64 cod : codes)
+        EXPECT_EQ(stockOf(cod), Money::fromInt(1000 - stations * salesEach));
+    // Each sale's lines are stored in the order of its cart.
+    const Db::ResultSet first = db.select(
+        QStringLiteral("select COD_PRO from itens_venda where COD_VENDA = (select min(COD_VENDA) from itens_venda) "
+                       "order by COD_ITEM"));
+    EXPECT_EQ(first.size(), static_cast<int>(codes.size()));
+}

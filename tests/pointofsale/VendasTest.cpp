@@ -5,6 +5,7 @@
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "PosTestSupport.h"
+#include "ServerWatch.h"
 #include "ProductPhoto.h"
 #include "TRectangle.h"
 #include "UDm.h"
@@ -176,7 +177,8 @@ TEST_F(VendasTest, TwoStationsClaimingAtOnceEachGetASaleOfTheirOwn) {
     other.execute(QStringLiteral("INSERT INTO VENDAS(COD_VENDAS,COD_VENDEDOR,COD_CLIENTE,COD_FPGTO,TOTAL,DATA,HORA) "
                                  "VALUES(1, 1, 0, 0, 0, '2024-03-15', '10:30:00')"));
     std::thread commitLater([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Once this station's insert waits on the other's key.
+        EXPECT_TRUE(waitForRunningStatement(QStringLiteral("INSERT INTO VENDAS")));
         other.commit();
     });
     QTest::keyClick(w.get(), Qt::Key_F2);
@@ -684,6 +686,43 @@ TEST_F(VendasTest, LayoutByWidth) {
         EXPECT_EQ(vendas.SpeedButton3->x(), 250);
         EXPECT_EQ(vendas.SpeedButton4->x(), 500);
         EXPECT_EQ(vendas.SpeedButton6->x(), 780);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VendasTest, QuantitiesAndTotalsStayWithinWhatTheSaleCanStore) {
+    struct Case {
+        const char* retail;
+        const char* quantity;
+        bool accepted;
+        const char* total; // the sale's total afterwards
+    };
+    const Case cases[] = {
+        {"10", "999999999999", false, "0,00"},  // its total would not fit the sale
+        {"0,01", "999999999999", true, "9999999999,99"},
+        {"10", "9999999999", true, "99999999990,00"},
+        {"10000", "10000000", false, "0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        db.execute(QStringLiteral("delete from produto"));
+        w.reset();
+        w = std::make_unique<TFrmVendas>(dm, TFrmVendas::Criacao::SemLogin);
+        product("111", "ARROZ", "0", "N", c.retail);
+        openSale();
+        enter("111", QString::fromLatin1(c.quantity));
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+            EXPECT_EQ(w->cdsitensVendas.size(), 1);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Quantidade ou valor acima do limite aceito!")});
+            EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+        }
+        EXPECT_EQ(w->EdtTotal->text(), QString::fromLatin1(c.total));
+        boxes.clear();
     }
 }
 

@@ -59,10 +59,11 @@ int main(int argc, char** argv) {
     boxes.finishes = args.size() == 6;
     setMessageBoxes(&boxes);
 
-    Db::ConnectionSettings settings;
+    // The installation's settings (root's password among them), on the port and
+    // database given.
+    Db::ConnectionSettings settings = Db::ConnectionSettings::fromInstallation();
     settings.port = args[1].toUInt();
     settings.database = args[2];
-    settings.password.clear();
     TDmDados dm(settings);
     TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
     vendas.show();

@@ -40,7 +40,7 @@ CupomVenda venda() {
     v.troco = "12,50";
     v.total = "37,50";
     v.mensagem = "VOLTE SEMPRE";
-    v.itens = {{"CAFÉ TORRADO 500G", m("2"), m("12,5")}, {"AÇÚCAR", m("2,5"), m("5")}};
+    v.itens = {{"CAFÉ TORRADO 500G", m("2"), m("12,5"), m("25")}, {"AÇÚCAR", m("2,5"), m("5"), m("12,5")}};
     return v;
 }
 

@@ -37,7 +37,7 @@ CupomVenda venda() {
     v.troco = "4,03";
     v.total = "5,97";
     v.mensagem = "VOLTE SEMPRE";
-    v.itens = {{"CAFE TORRADO", m("3"), m("1,99")}};
+    v.itens = {{"CAFE TORRADO", m("3"), m("1,99"), m("5,97")}};
     return v;
 }
 
@@ -143,7 +143,7 @@ TEST(Cupom, EdgesOfTheContent) {
     c.numeroVenda = "9876543";
     c.fantasia = QString(41, u'X');
     v.condPagto = "01";
-    v.itens = {{QString(50, u'P'), m("1"), m("2")}};
+    v.itens = {{QString(50, u'P'), m("1"), m("2"), m("2")}};
     QStringList l = MontaCupom(40, c, v, kAgora);
     EXPECT_TRUE(l[4].endsWith("DOC.9876543"));
     EXPECT_EQ(l[0], "");
@@ -221,6 +221,35 @@ TEST(Cupom, SettingsChooseTheOutput) {
     EXPECT_THROW(ImprimeCupom(40, cabecalho(), venda(), ini, &memo), std::runtime_error);
     EXPECT_FALSE(memo.toPlainText().isEmpty());
     setClock(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Cupom, EachLineTotalIsTheOneTheSaleCharged) {
+    // The cart charges quantity x price rounded once to the cent; the receipt prints
+    // that amount, whatever a second rounding of the four-decimal product would give.
+    struct Case {
+        const char* qtd;
+        const char* preco;
+        const char* cobrado; // what the cart charged and the sale stored
+        const char* linha;
+    };
+    const Case cases[] = {
+        {"1,005", "4,99", "5,01", "1,005  X  4,99   5,01"},
+        {"0,001", "4,99", "0,00", "0,001  X  4,99   0,00"},
+        {"2,5", "0,33", "0,83", "2,500  X  0,33   0,83"},
+        {"1,333", "0,75", "1,00", "1,333  X  0,75   1,00"},
+        {"1250", "3,2", "4000", "1.250,000  X  3,20   4.000,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qtd);
+        CupomVenda v = venda();
+        v.itens = {{"ITEM", m(c.qtd), m(c.preco), m(c.cobrado)}};
+        const QStringList l = MontaCupom(40, cabecalho(), v, kAgora);
+        EXPECT_EQ(l[15], QString(40 - static_cast<int>(QString::fromUtf8(c.linha).size()), u' ') + QString::fromUtf8(c.linha));
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "TestDatabase.h"
 
 #include "DatabaseSetup.h"
+#include "IniFile.h"
+#include "Paths.h"
 #include "LocalDatabaseServer.h"
+#include "PrivateServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,30 +21,10 @@ namespace {
 
 struct State {
     unsigned port = 0;
+    QString password;
     QString database;
-    std::unique_ptr<QTemporaryDir> privateDir;
-    std::unique_ptr<LocalDatabaseServer> privateServer;
-    std::unique_ptr<QProcess> privateProcess;
+    std::unique_ptr<PrivateServer> privateServer;
 };
-
-// Starts the private server as a child that the kernel ends when this test program
-// ends, however it ends, so that a crashed test leaves no server behind.
-bool startChild(State& s, QString* error) {
-    const LaunchRequest r = s.privateServer->startRequest();
-    s.privateProcess = std::make_unique<QProcess>();
-    s.privateProcess->setProgram(r.program);
-    s.privateProcess->setArguments(r.arguments);
-    s.privateProcess->setStandardInputFile(QProcess::nullDevice());
-    s.privateProcess->setStandardOutputFile(QProcess::nullDevice());
-    s.privateProcess->setStandardErrorFile(QProcess::nullDevice());
-    s.privateProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    s.privateProcess->start();
-    if (!s.privateProcess->waitForStarted(10000)) {
-        *error = QStringLiteral("mariadbd did not start");
-        return false;
-    }
-    return true;
-}
 
 State& state() {
     static State s;
@@ -57,25 +40,25 @@ void TestDatabase::setUp(const QString& programName) {
     s.database = QStringLiteral("t_") +
                  QString(programName).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_")) +
                  QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
+    const QString settingsFile = qEnvironmentVariable("ORVIA_TEST_SETTINGS");
     const QByteArray port = qgetenv("ORVIA_TEST_PORT");
-    if (!port.isEmpty()) {
+    if (!settingsFile.isEmpty()) {
+        // test.sh's server: its port and root's password are in its settings file.
+        const Db::ConnectionSettings server = Db::ConnectionSettings::fromFile(settingsFile);
+        if (!server.problem.isEmpty())
+            throw std::runtime_error(server.problem.toStdString());
+        s.port = server.port;
+        s.password = server.password;
+    } else if (!port.isEmpty()) {
+        // A server someone started by hand, whose root has no password.
         s.port = port.toUInt();
     } else {
-        // Short path: the server's socket path must stay under the system's limit.
-        s.privateDir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/orvia-XXXXXX"));
-        LocalDatabaseServer::Options o;
-        o.baseDir = s.privateDir->path();
-        o.port = LocalDatabaseServer::freeLoopbackPort();
-        o.extraServerOptions << QStringLiteral("innodb_flush_log_at_trx_commit=0")
-                             << QStringLiteral("innodb_doublewrite=0");
-        s.port = o.port;
-        s.privateServer = std::make_unique<LocalDatabaseServer>(o);
+        s.privateServer = std::make_unique<PrivateServer>();
         QString error;
-        if (!s.privateServer->initialize(&error) || !startChild(s, &error) ||
-            !s.privateServer->waitUntilAnswers(serverSettings(), 60000, &error)) {
-            s.privateServer->stop(); // never leave a server behind its deleted folder
+        if (!s.privateServer->start(&error))
             throw std::runtime_error(("test database server: " + error).toStdString());
-        }
+        s.port = s.privateServer->port();
+        s.password = s.privateServer->rootSettings().password;
     }
     recreate();
 }
@@ -87,14 +70,7 @@ void TestDatabase::tearDown() {
         DatabaseSetup::dropDatabase(server, s.database);
     } catch (const Db::Error&) {
     }
-    if (s.privateServer) {
-        s.privateServer->stop();
-        if (s.privateProcess)
-            s.privateProcess->waitForFinished(30000);
-        s.privateProcess.reset();
-        s.privateServer.reset();
-        s.privateDir.reset();
-    }
+    s.privateServer.reset();
 }
 
 Db::ConnectionSettings TestDatabase::serverSettings() {
@@ -102,7 +78,7 @@ Db::ConnectionSettings TestDatabase::serverSettings() {
     c.host = QStringLiteral("localhost");
     c.port = state().port;
     c.user = QStringLiteral("root");
-    c.password.clear();
+    c.password = state().password;
     c.database.clear();
     return c;
 }
@@ -119,4 +95,13 @@ void TestDatabase::recreate() {
     Db::Connection server(serverSettings());
     DatabaseSetup::dropDatabase(server, state().database);
     DatabaseSetup::createDatabase(server, state().database);
+}
+
+QString TestDatabase::unreachableAddress() {
+    const qint64 pid = QCoreApplication::applicationPid();
+    return QStringLiteral("127.62.%1.%2").arg((pid >> 8) & 0xff).arg(pid & 0xff);
+}
+
+void TestDatabase::writeInstallationPassword() {
+    IniFile(Paths::installationSettingsFile()).writeString(QStringLiteral("banco"), QStringLiteral("Senha"), state().password);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DbConnection.h"
+
+#include <QString>
+#include <optional>
+
+// The accounts of our own database server: root's password, which the installation
+// makes and keeps in the settings file, and the network account "root2" of a shop's
+// server. Passwords and addresses are bound values of the statements (the server's
+// account statements take no parameters, so the accounts are written to its grant
+// tables and the privileges reloaded).
+namespace ServerAccounts {
+
+// A new random password (letters and digits).
+QString newPassword();
+
+// Gives every root account of the server the password.
+void setRootPassword(Db::Connection& root, const QString& password);
+
+// Makes sure root has the password of [banco] Senha in the settings file: one is
+// made (and written, the file being its owner's only) when the file has none, and
+// set on a server whose root still has an empty one (a new server, or one made
+// before passwords). False, with the reason, when the server refuses both.
+bool ensureRootPassword(const Db::ConnectionSettings& server, const QString& settingsFile, QString* error);
+
+// The host mask of the network account for what an installer typed: an address
+// ("192.168.0.10"), a network with its prefix ("192.168.0.0/24") or its mask
+// ("192.168.0.0/255.255.255.0"). Nothing for anything else.
+std::optional<QString> hostMask(const QString& typed);
+// The local network of one of this machine's addresses ("192.168.0.0/24"), or an
+// empty text when no interface has that address.
+QString localNetworkOf(const QString& address);
+
+// Makes "root2" (replacing any earlier one) with the password, reachable only from
+// the hosts of the mask and with rights on the named database only (reading and
+// changing rows).
+void makeNetworkAccount(Db::Connection& root, const QString& hostMask, const QString& password,
+                        const QString& database);
+
+} // namespace ServerAccounts
