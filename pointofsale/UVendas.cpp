@@ -1,6 +1,8 @@
 #include "UVendas.h"
 #include "UVendasComum.h"
 
+#include "CentsEdit.h"
+
 #include "Clock.h"
 #include "Guarded.h"
 #include "LookupWindow.h"
@@ -237,6 +239,14 @@ void TFrmVendas::criaControles() {
     connect(tmrGradeProduto_, &QTimer::timeout, this, [this] { guarded([this] { mostraGradeProduto(); }); });
 
     connect(mskCodigo, &QLineEdit::textChanged, this, [this] { guarded([this] { mskCodigoChangeTracking(); }); });
+    // The cashier erasing the barcode: no product is shown any more.
+    connect(mskCodigo, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (texto.isEmpty()) {
+            lbPRODUTO->clear();
+            edtValorUni->setText(kZero);
+            edtTotalItem->setText(kZero);
+        }
+    });
     connect(grdVendas, &QTableView::clicked, this,
             [this](const QModelIndex& index) { guarded([this, index] { grdVendasClick(index.row()); }); });
     connect(grdProduto, &QTableView::doubleClicked, this, [this] { guarded([this] { grdProdutoDblClick(); }); });
@@ -258,6 +268,9 @@ void TFrmVendas::criaControles() {
     connect(EDT_CondPagto, &QLineEdit::textChanged, this, [this] { guarded([this] { EDT_CondPagtoChangeTracking(); }); });
     connect(EdtDesconto, &QLineEdit::textChanged, this, [this] { guarded([this] { EdtDescontoChangeTracking(); }); });
     connect(edtRecebido, &QLineEdit::textChanged, this, [this] { guarded([this] { edtRecebidoChangeTracking(); }); });
+    // Typed from the right as cents, after every key.
+    connect(EdtDesconto, &CentsEdit::typed, this, [this] { guarded([this] { EdtDescontoKeyUp(); }); });
+    connect(edtRecebido, &CentsEdit::typed, this, [this] { guarded([this] { edtRecebidoKeyUp(); }); });
     connect(BtnDateRecebimento, &QPushButton::clicked, this, [this] { guarded([this] { BtnDateRecebimentoClick(); }); });
 
     for (QWidget* w : std::initializer_list<QWidget*>{mskCodigo, mskQuantidade, edtValorUni, edtTotalItem, grdVendas,
@@ -438,8 +451,10 @@ void TFrmVendas::SpeedButton1Click() {
     }
     VendaAberta = true;
     spCodVenda->setText(QString::number(numero));
-    // Each sale's receive date starts at today.
+    // Each sale's receive date starts at today, its customer and method empty.
     DateRecebimento->setDate(today());
+    EDT_Cliente->clear();
+    EDT_CondPagto->clear();
     lbAvisos->setText(numeroVenda(numero) + QStringLiteral(" - CAIXA OCUPADO"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -464,15 +479,21 @@ void TFrmVendas::SpeedButton2Click() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The totals of the cart as it is now, with the method already chosen.
     mostraTotais();
-    EDT_Cliente->setFocus();
+    // What the field holds is typed over.
+    foca(EDT_Cliente);
 }
 
 void TFrmVendas::SpeedButton4Click() {
     if (!VendaAberta)
         return;
-    if (!askYesNo(QStringLiteral("Deseja cancelar esta venda?"), QString(), true))
+    if (!askYesNo(QStringLiteral("Deseja cancelar esta venda?")))
         return;
-    SaleStore::cancelSale(dm_->ConexaoA, spCodVenda->text().toLongLong());
+    try {
+        SaleStore::cancelSale(dm_->ConexaoA, spCodVenda->text().toLongLong());
+    } catch (const Db::Error& e) {
+        showDatabaseError(QStringLiteral("Erro ao cancelar a venda!"), e);
+        return;
+    }
     pintaEntradas(false);
     lbPRODUTO->clear();
     mskCodigo->clear();
@@ -481,7 +502,7 @@ void TFrmVendas::SpeedButton4Click() {
     lbCliente->clear();
     Lbfp->clear();
     escreveQuantidade(QStringLiteral("1,000"));
-    for (QLineEdit* e : {edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
         e->setText(QStringLiteral("0,00"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -513,7 +534,7 @@ void TFrmVendas::closeEvent(QCloseEvent* event) {
     bool sair = false;
     guarded([&] {
         // A sale still open keeps the window, as the exit rule says.
-        if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
+        if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"))) {
             Button1Click();
             sair = encerrado_;
         }
@@ -566,17 +587,34 @@ void TFrmVendas::mskCodigoChangeTracking() {
     if (texto.isEmpty())
         return;
     QProd_CodBarra.clearFilter();
-    QProd_CodBarra.close();
-    QProd_CodBarra.param(QStringLiteral("cod"), texto);
-    QProd_CodBarra.open();
+    if (!abreProdutos(texto))
+        return;
+    // The line total shown belonged to the line entered before.
+    edtTotalItem->setText(kZero);
     if (QProd_CodBarra.recordCount() == 1) {
         lbPRODUTO->setText(QProd_CodBarra.field(u"NOME_PRO").toString());
         edtValorUni->setText(formatMoney(precoDoProduto()));
     } else if (QProd_CodBarra.recordCount() > 1) {
+        // No product yet: the pick grid names it.
+        lbPRODUTO->clear();
+        edtValorUni->setText(kZero);
         textoGradeProduto_ = texto;
         tmrGradeProduto_->start();
     } else {
         lbPRODUTO->setText(QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+        edtValorUni->setText(kZero);
+    }
+}
+
+bool TFrmVendas::abreProdutos(const QString& codigoBarra) {
+    try {
+        QProd_CodBarra.close();
+        QProd_CodBarra.param(QStringLiteral("cod"), codigoBarra);
+        QProd_CodBarra.open();
+        return true;
+    } catch (const Db::Error& e) {
+        showDatabaseError(QStringLiteral("Erro ao consultar o produto no banco de dados!"), e);
+        return false;
     }
 }
 
@@ -611,6 +649,8 @@ void TFrmVendas::grdProdutoDblClick() {
     mskCodigo->setText(escolhido[u"CODIGO_BARRA_PRO"].toString());
     // Until the barcode changes again, the entry is this product.
     QProd_CodBarra.setFilter([cod](const Db::Row& row) { return row[u"COD_PRO"].toInt() == cod; });
+    lbPRODUTO->setText(QProd_CodBarra.field(u"NOME_PRO").toString());
+    edtValorUni->setText(formatMoney(precoDoProduto()));
     grdProduto->hide();
     mskCodigo->setFocus();
 }
@@ -645,9 +685,8 @@ void TFrmVendas::mskCodigoKeyDown() {
 void TFrmVendas::mskQuantidadeKeyDown() {
     // What was typed is committed first.
     mskQuantidadeChange();
-    QProd_CodBarra.close();
-    QProd_CodBarra.param(QStringLiteral("cod"), mskCodigo->text());
-    QProd_CodBarra.open();
+    if (!abreProdutos(mskCodigo->text()))
+        return;
     if (QProd_CodBarra.isEmpty()) {
         mskCodigo->clear();
         mskCodigo->setFocus();
@@ -730,8 +769,7 @@ bool TFrmVendas::grdVendasKeyDown() {
     const int atual = grdVendas->currentIndex().isValid() ? grdVendas->currentIndex().row() : 0;
     const int linha = atual < cdsitensVendas.size() ? atual : 0;
     if (askYesNo(QStringLiteral("Deseja realmente excluir o item ") + cdsitensVendas.at(linha).descricao +
-                     QStringLiteral(" da venda?"),
-                 QString(), true)) {
+                 QStringLiteral(" da venda?"))) {
         cdsitensVendas.removeAt(linha);
         modeloVendas_->refresh();
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
@@ -788,7 +826,8 @@ void TFrmVendas::abreConsultaProduto() {
 // ---- Keys and clicks ----
 
 void TFrmVendas::teclaEsc() {
-    if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
+    // "Não" unless answered on purpose: a scanner's Enter must not close the till.
+    if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"))) {
         escondeGradeProduto();
         Button1Click();
     }
@@ -904,13 +943,6 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::KeyRelease:
-        // Typed from the right as cents, after every key.
-        if (watched == EdtDesconto)
-            guarded([this] { EdtDescontoKeyUp(); });
-        else if (watched == edtRecebido)
-            guarded([this] { edtRecebidoKeyUp(); });
-        break;
     case QEvent::FocusIn: {
         // Coming back from a message box, a look-up or a refused exit is not entering
         // the field.

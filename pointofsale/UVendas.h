@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CentsEdit.h"
 #include "DbQuery.h"
 #include "DbTableModel.h"
 #include "SaleCart.h"
@@ -103,10 +104,10 @@ public:
     QLabel* lbCliente = nullptr;        // the customer's name
     QLineEdit* EDT_CondPagto = nullptr; // the payment method's code as typed
     QLabel* Lbfp = nullptr;             // the method's description
-    QLineEdit* EdtDesconto = nullptr;   // the discount, typed as cents
+    CentsEdit* EdtDesconto = nullptr;   // the discount, typed as cents
     QLineEdit* edtSubToltal = nullptr;  // the total before the discount
     QLineEdit* edtTotalCom = nullptr;   // the total after the discount
-    QLineEdit* edtRecebido = nullptr;   // the amount received, typed as cents
+    CentsEdit* edtRecebido = nullptr;   // the amount received, typed as cents
     QDateEdit* DateRecebimento = nullptr;       // the receive date of codes 2, 3 and 4
     QPushButton* BtnDateRecebimento = nullptr;  // "OK": finishes a dated sale
     TRectangle* Rectangle9 = nullptr;   // the change row
@@ -206,6 +207,9 @@ private:
     void escreveQuantidade(const QString& texto);
     Money quantidade() const;
     Money precoDoProduto() const;
+    // Opens QProd_CodBarra on a barcode; false, after the error is shown, when the
+    // database could not answer.
+    bool abreProdutos(const QString& codigoBarra);
     void formataPreco();
     void mostraGradeProduto();
     void escondeGradeProduto();

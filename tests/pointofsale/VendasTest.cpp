@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -584,7 +585,7 @@ TEST_F(VendasTest, CancellingDeletesOnlyThisSalesRow) {
     EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
     EXPECT_TRUE(w->mskCodigo->text().isEmpty());
     EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
-    for (QLineEdit* e : {w->edtValorUni, w->edtTotalItem, w->edtRecebido, w->edtTroco, w->EdtTotal})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{w->edtValorUni, w->edtTotalItem, w->edtRecebido, w->edtTroco, w->EdtTotal})
         EXPECT_EQ(e->text(), QStringLiteral("0,00")) << e->objectName().toStdString();
     EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
     EXPECT_EQ(boxes.shown().size(), 2u);
@@ -685,6 +686,129 @@ TEST_F(VendasTest, LayoutByWidth) {
         EXPECT_EQ(vendas.SpeedButton4->x(), 500);
         EXPECT_EQ(vendas.SpeedButton6->x(), 780);
     }
+}
+
+// The questions that end the program, cancel the sale or drop a line answer "Não"
+// to a plain Enter.
+TEST_F(VendasTest, QuestionsThatEndOrDiscardDefaultToNo) {
+    product("111", "ARROZ", "10", "S", "2");
+    openSale();
+    enter("111");
+    boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::No);
+    w->grdVendas->setFocus();
+    QTest::keyClick(w->grdVendas, Qt::Key_F6);
+    boxes.expectQuestion(QStringLiteral("Deseja cancelar esta venda?"), Answer::No);
+    QTest::keyClick(w->mskCodigo, Qt::Key_F5);
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::No);
+    QTest::keyClick(w->mskCodigo, Qt::Key_Escape);
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::No);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    for (const ScriptedMessageBoxes::Shown& q : boxes.shown()) {
+        EXPECT_EQ(q.buttons, MessageBoxes::Buttons::YesNo) << q.text.toStdString();
+        EXPECT_EQ(q.defaultAnswer, Answer::No) << q.text.toStdString();
+    }
+}
+
+// The real boxes, with a clock the test moves: what a scanner sends while a box comes
+// up does not answer it.
+class CaixasReais {
+public:
+    explicit CaixasReais(ScriptedMessageBoxes& roteiro) : roteiro_(roteiro) { setMessageBoxes(&caixas); }
+    ~CaixasReais() { setMessageBoxes(&roteiro_); }
+    qint64 agora = 0;
+    QtMessageBoxes caixas{[this] { return agora; }};
+
+private:
+    ScriptedMessageBoxes& roteiro_;
+};
+
+// Keys sent to whatever has the focus, as a scanner's arrive.
+void leitor(const QString& teclas) {
+    for (QChar c : teclas) {
+        if (c == u'\r')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+}
+
+TEST_F(VendasTest, EscThenAScanLeavesTheScreenOpen) {
+    CaixasReais reais(boxes);
+    QSignalSpy ended(w.get(), &TFrmVendas::programaTerminou);
+    show();
+    QString pergunta;
+    bool abertaDepoisDaLeitura = false;
+    whenShown<QMessageBox>([&](QMessageBox& caixa) {
+        pergunta = caixa.text();
+        leitor(QStringLiteral("7891234567895\r"));
+        abertaDepoisDaLeitura = caixa.isVisible();
+        // The cashier, later, presses Enter: "Não".
+        reais.agora += 1000;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(w->mskCodigo, Qt::Key_Escape);
+    EXPECT_EQ(pergunta, QStringLiteral("Deseja fechar a tela de vendas?"));
+    EXPECT_TRUE(abertaDepoisDaLeitura);
+    EXPECT_FALSE(w->programaEncerrado());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(w->isVisible());
+}
+
+// A database error in the middle of a scan says in Portuguese what failed, and waits
+// for the cashier to read it.
+TEST_F(VendasTest, ADatabaseErrorDuringAScanWaitsToBeRead) {
+    product("7891234567895", "ARROZ", "10", "S", "2");
+    openSale();
+    CaixasReais reais(boxes);
+    db.execute(QStringLiteral("rename table produto to produto_fora"));
+    QString mensagem;
+    bool abertaDepoisDaLeitura = false;
+    whenShown<QMessageBox>([&](QMessageBox& caixa) {
+        mensagem = caixa.text();
+        leitor(QStringLiteral("891234567895\r"));
+        abertaDepoisDaLeitura = caixa.isVisible();
+        reais.agora += 1000;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("7"));
+    db.execute(QStringLiteral("rename table produto_fora to produto"));
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro ao consultar o produto no banco de dados!\n\n")))
+        << mensagem.toStdString();
+    EXPECT_GT(mensagem.size(), QStringLiteral("Erro ao consultar o produto no banco de dados!\n\n").size());
+    EXPECT_TRUE(abertaDepoisDaLeitura);
+    EXPECT_EQ(w->mskCodigo->text(), QStringLiteral("7")) << "nothing of the rest was typed anywhere";
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+    EXPECT_TRUE(w->VendaAberta);
+}
+
+// The product's name and price follow the barcode: a pick from the grid names the
+// product picked, a barcode erased names none.
+TEST_F(VendasTest, TheProductShownFollowsTheBarcode) {
+    product("123", "FEIJAO CARIOCA", "10", "S", "1");
+    product("123", "FEIJAO PRETO", "10", "S", "2");
+    product("555", "ARROZ", "10", "S", "7");
+    openSale();
+    enter("555");
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("ARROZ"));
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("12"));
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("0,00")) << "the last line's total is gone";
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->grdProduto->isVisible(); }, 2000));
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    QTest::keyClick(w->grdProduto, Qt::Key_Down);
+    QTest::keyClick(w->grdProduto, Qt::Key_Return);
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("FEIJAO PRETO"));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("2,00"));
+
+    // Erased by the cashier: no product.
+    w->mskCodigo->setFocus();
+    w->mskCodigo->selectAll();
+    QTest::keyClick(w->mskCodigo, Qt::Key_Backspace);
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
 }
 
 } // namespace
