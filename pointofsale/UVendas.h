@@ -191,18 +191,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Positions and widths that the layout by width changes.
-    struct Disposicao {
-        int logoX = 8, logoW = 360;
-        int entradaX = 380, entradaW = 300, editW = 284, labelX = 382;
-        int cupomX = 692, cupomW = -1; // -1: up to the window's right edge
-        int botaoX[4] = {-1, -1, -1, -1}; // -1: the four buttons share the width
-        int botaoW = -1;
-    };
-
     void criaControles();
     void FormCreate(Criacao criacao);
     void posiciona();
+    // Fonts that shrink so that a long name or a large total stays whole.
+    static int tamanhoQueCabe(const QWidget* controle, const QString& texto, int maximo, int folga);
+    void ajustaFonte(QLabel* rotulo, int maximo);
+    void ajustaTotal();
+    void mostraProduto(const QString& nome);
     void pintaEntradas(bool venda);
     void escreveQuantidade(const QString& texto);
     Money quantidade() const;
@@ -247,7 +243,6 @@ private:
     // The pick grid waits until the scanner has sent the whole barcode.
     QTimer* tmrGradeProduto_ = nullptr;
     QString textoGradeProduto_;
-    Disposicao disposicao_;
     QPixmap imagem_;
     QString imagemMostrada_;
     SaleClosingTotals fechamento_;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -643,48 +644,83 @@ TEST_F(VendasTest, WayOutWithNoSale) {
     }
 }
 
-TEST_F(VendasTest, LayoutByWidth) {
-    struct Case {
-        int width;
-        int columns[5];
-        bool compact;
-    };
-    const Case cases[] = {
-        {1100, {100, 150, 50, 72, 100}, true},
-        {1300, {110, 200, -1, 80, 100}, false},
-        {1366, {110, 275, -1, 80, 100}, false},
-        {1000, {110, 250, -1, 100, 100}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+// From 1024 pixels wide up the screen fits: every control inside the window, none
+// over another, the cart's columns whole and in sight, the header's texts whole.
+TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
+    for (int i = 0; i < 12; ++i)
+        product(QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')),
+                QStringLiteral("PRODUTO DE NOME BEM COMPRIDO %1").arg(i), "100000", "S", i % 2 ? "1234,90" : "9,99");
+    for (int largura : {1024, 1100, 1280, 1366}) {
+        SCOPED_TRACE(largura);
         db.execute(QStringLiteral("delete from vendas"));
         TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
-        vendas.resize(c.width, 768);
+        vendas.Label1->setText(QStringLiteral("Atendente: MARIA APARECIDA DA SILVA"));
+        vendas.lbTitulo->setText(QStringLiteral("SUPERMERCADO BOM PRECO LTDA"));
+        // Shown and laid out as on a screen, though not on this one.
+        vendas.setAttribute(Qt::WA_DontShowOnScreen);
+        vendas.show();
+        vendas.resize(largura, 768);
         QTest::keyClick(&vendas, Qt::Key_F2);
-        for (int col = 0; col < 5; ++col)
-            if (c.columns[col] > 0) {
-                EXPECT_EQ(vendas.grdVendas->columnWidth(col), c.columns[col]) << col;
-            }
-        EXPECT_EQ(vendas.grdVendas->width(), vendas.Rectangle5->width());
-        if (!c.compact)
-            continue;
-        EXPECT_EQ(vendas.grdVendas->width(), 500);
-        EXPECT_EQ(vendas.rectLogo->x(), 5);
-        EXPECT_EQ(vendas.rectLogo->width(), 300);
-        for (QLineEdit* e : {vendas.mskCodigo, vendas.mskQuantidade, vendas.edtValorUni, vendas.edtTotalItem})
-            EXPECT_EQ(e->width(), 239);
-        for (TRectangle* r : {vendas.rectCodB, vendas.rectQtd, vendas.rectVlUni, vendas.rectTotalItem}) {
-            EXPECT_EQ(r->x(), 320);
-            EXPECT_EQ(r->width(), 255);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClicks(vendas.mskCodigo, QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')));
+            QTest::keyClick(vendas.mskCodigo, Qt::Key_Return);
+            QTest::keyClicks(vendas.mskQuantidade, QStringLiteral("999,999"));
+            QTest::keyClick(vendas.mskQuantidade, Qt::Key_Return);
         }
-        for (QLabel* l : {vendas.Label3, vendas.Label4, vendas.Label5, vendas.Label6})
-            EXPECT_EQ(l->x(), 322);
-        EXPECT_EQ(vendas.Rectangle5->x(), 590);
-        EXPECT_EQ(vendas.Rectangle5->width(), 500);
-        EXPECT_EQ(vendas.SpeedButton5->x(), 0);
-        EXPECT_EQ(vendas.SpeedButton3->x(), 250);
-        EXPECT_EQ(vendas.SpeedButton4->x(), 500);
-        EXPECT_EQ(vendas.SpeedButton6->x(), 780);
+        ASSERT_EQ(vendas.cdsitensVendas.size(), 12);
+        QTest::keyClick(&vendas, Qt::Key_F2); // the layout again, the sale as it is
+        ASSERT_EQ(vendas.size(), QSize(largura, 768));
+        vendas.ensurePolished();
+        for (QWidget* filho : vendas.findChildren<QWidget*>())
+            filho->ensurePolished();
+
+        const QRect janela(0, 0, largura, 768);
+        auto onde = [&](const QWidget* c) { return QRect(c->mapTo(&vendas, QPoint(0, 0)), c->size()); };
+        const std::vector<QWidget*> cabecalho = {vendas.Label1, vendas.lbCaixa, vendas.lbTitulo, vendas.Button2,
+                                                 vendas.Button1};
+        const std::vector<QWidget*> corpo = {
+            vendas.rectItemNome, vendas.rectLogo,  vendas.Label3,     vendas.rectCodB,     vendas.Label4,
+            vendas.rectQtd,      vendas.Label5,    vendas.rectVlUni,  vendas.Label6,       vendas.rectTotalItem,
+            vendas.Rectangle6,   vendas.Rectangle7, vendas.Rectangle5, vendas.CB,          vendas.SpeedButton5,
+            vendas.SpeedButton3, vendas.SpeedButton4, vendas.SpeedButton6};
+        for (const auto* grupo : {&cabecalho, &corpo})
+            for (size_t a = 0; a < grupo->size(); ++a) {
+                const QWidget* c = (*grupo)[a];
+                EXPECT_TRUE(janela.contains(onde(c))) << c->objectName().toStdString();
+                for (size_t b = a + 1; b < grupo->size(); ++b)
+                    EXPECT_FALSE(onde(c).intersects(onde((*grupo)[b])))
+                        << c->objectName().toStdString() << " over " << (*grupo)[b]->objectName().toStdString();
+            }
+        for (QLabel* l : {vendas.Label1, vendas.lbCaixa, vendas.lbTitulo, vendas.Label3, vendas.Label4, vendas.Label5,
+                          vendas.Label6})
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString();
+
+        // The cart: as wide as its rectangle, every column in sight, the numbers whole.
+        QTableView* grade = vendas.grdVendas;
+        EXPECT_EQ(grade->width(), vendas.Rectangle5->width());
+        int soma = 0;
+        for (int col = 0; col < 5; ++col)
+            soma += grade->columnWidth(col);
+        EXPECT_LE(soma, grade->viewport()->width());
+        EXPECT_GE(grade->columnWidth(1), 120) << "room for the product's name";
+        const QFontMetrics letras(grade->font());
+        for (int col : {0, 2, 3, 4}) {
+            EXPECT_GE(grade->columnWidth(col), grade->horizontalHeader()->sectionSizeHint(col)) << col;
+            for (int row = 0; row < grade->model()->rowCount(); ++row)
+                EXPECT_LE(letras.horizontalAdvance(grade->model()->index(row, col).data().toString()) + 6,
+                          grade->columnWidth(col))
+                    << col << ' ' << row;
+        }
+        // The sale total, however large, stays whole.
+        EXPECT_LE(QFontMetrics(vendas.EdtTotal->font()).horizontalAdvance(vendas.EdtTotal->text()),
+                  vendas.EdtTotal->width())
+            << vendas.EdtTotal->text().toStdString();
+
+        // The closing panel inside the window, under the header.
+        QTest::keyClick(&vendas, Qt::Key_F4);
+        ASSERT_FALSE(vendas.PNL_Fechamento->isHidden());
+        EXPECT_TRUE(janela.contains(onde(vendas.PNL_Fechamento)));
+        EXPECT_GE(vendas.PNL_Fechamento->y(), 56);
     }
 }
 
