@@ -542,22 +542,28 @@ void TFrmVendas::limpaTela(bool zeraDesconto) {
 }
 
 void TFrmVendas::abreConsultaCliente() {
+    const QString antes = EDT_Cliente->text();
     EDT_Cliente->setText(QStringLiteral("1"));
     TFrmConsCliente consulta(dm_->ConexaoA, this);
     consulta.Tag = 0;
     connect(&consulta, &TFrmConsCliente::clienteEscolhido, this,
             [this](qint64 codigo) { EDT_Cliente->setText(QString::number(codigo)); });
-    consulta.exec();
+    // Left without a pick: the field as it was.
+    if (consulta.exec() != QDialog::Accepted)
+        EDT_Cliente->setText(antes);
     consulta.hide();
 }
 
 void TFrmVendas::abreConsultaPagamentos() {
+    const QString antes = EDT_CondPagto->text();
     EDT_CondPagto->setText(QStringLiteral("1"));
     TFrmPagamentos lista(dm_->ConexaoA, this);
     lista.Tag = 0;
     connect(&lista, &TFrmPagamentos::formaEscolhida, this,
             [this](qint64 codigo) { EDT_CondPagto->setText(QString::number(codigo)); });
-    lista.exec();
+    // Left without a double-click: the method (and its totals) as they were.
+    if (lista.exec() != QDialog::Accepted)
+        EDT_CondPagto->setText(antes);
     lista.hide();
 }
 

@@ -859,7 +859,10 @@ void TFrmVendas::abreConsultaProduto() {
     connect(&consulta, &TFrmConsProduto::registroAtualMudou, this, [this] { guarded([this] { dsProdutosDataChange(); }); });
     connect(&consulta, &TFrmConsProduto::produtoEscolhido, this,
             [this](const QString& codigoBarra) { mskCodigo->setText(codigoBarra); });
-    consulta.exec();
+    const QString imagemAntes = imagemMostrada_;
+    // Left without a pick: the photo shown before comes back.
+    if (consulta.exec() != QDialog::Accepted)
+        mostraImagem(imagemAntes);
     consulta.hide();
 }
 
