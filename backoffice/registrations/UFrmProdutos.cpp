@@ -311,10 +311,11 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     Image2 = new LabelClicavel(Corpo);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setToolTip(QStringLiteral("CLIQUE NA IMAGEM PARA SELECIONAR A IMAGEM DO PRODUTO"));
-    Image2->setFixedSize(180, 180);
+    // Beside the prices, so that the window fits a screen 1024 pixels wide.
+    Image2->setFixedSize(150, 120);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setFrameShape(QFrame::Box);
-    g->addWidget(Image2, 0, 6, 8, 1);
+    g->addWidget(Image2, linha - 3, 5, 4, 1, Qt::AlignRight | Qt::AlignBottom);
 
     // Handlers.
     auto aoMudar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
