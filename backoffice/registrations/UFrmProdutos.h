@@ -6,6 +6,7 @@
 #include "UFrmCadastro.h"
 
 #include <QDate>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -130,6 +131,13 @@ private:
     void EscrevePrecos(const TPrecosProduto& p);
     TPrecosProduto LePrecos() const;
     void AbreConsulta(std::unique_ptr<TFrmConsulta> consulta, int chamador);
+    // The six codes name their records (the group and subgroup only when typed); the
+    // first that does not is said and gets the focus.
+    bool CodigosCadastrados(bool grupoDigitado, bool subGrupoDigitado);
+    // Writes a number field's value as its mask says; what is no number stays.
+    static void Reformata(QLineEdit* campo, QString (*formato)(Money), bool agrupado);
+    // The group and subgroup fields the save wrote as 1 because they were empty.
+    QSet<const QLineEdit*> grupoPadrao_;
     // The stock quantity shown when the product was loaded (none for a new one).
     std::optional<Money> estoqueCarregado_;
 };

@@ -1,4 +1,5 @@
 #include "BackofficeTestSupport.h"
+#include "LabelClicavel.h"
 #include "ModeloDataset.h"
 #include "NumberFormat.h"
 #include "PrecosProduto.h"
@@ -10,6 +11,7 @@
 #include "Udm.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -385,15 +387,33 @@ TEST_F(ProdutosTest, ThePhoto) {
     EXPECT_EQ(guardada.readAll(), antes);
     guardada.close();
 
-    // A barcode that would leave the folder: no file, and the product still saves.
+    // A barcode that would leave the folder: no file, said so, and the product still saves.
     boxes.clear();
     f.EdtCodBarra->setText(QStringLiteral("../fora"));
     f.EscolheImagem = [&](QWidget*) { return foto; };
+    const QImage mostrada = f.Image2->pixmap().toImage();
     f.Image2Click();
     EXPECT_FALSE(QFile::exists(Paths::installDir() + QStringLiteral("/fora.jpg")));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("A foto não foi gravada: o código de barras \"../FORA\""))) << boxes.last().toStdString();
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(f.Image2->pixmap().toImage(), mostrada) << "the picture is not shown as the product's";
+    boxes.clear();
     f.EdtNome->setText(QStringLiteral("FORA"));
     f.BtnGravarClick();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+
+    // A photo file that cannot be written (a folder stands in its place): said so,
+    // with the reason, and the picture is not shown.
+    boxes.clear();
+    f.EdtCodBarra->setText(QStringLiteral("456"));
+    ASSERT_TRUE(QDir().mkpath(Paths::productPhotosDir() + QStringLiteral("/456.jpg")));
+    const QImage antesDaFalha = f.Image2->pixmap().toImage();
+    f.Image2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("A foto não foi gravada em "))) << boxes.last().toStdString();
+    EXPECT_GT(boxes.last().size(), boxes.last().indexOf(u'\n') + 2) << "the reason follows";
+    EXPECT_EQ(f.Image2->pixmap().toImage(), antesDaFalha);
 }
 
 TEST_F(ProdutosTest, SideSearchesNeedTheirSectionAndGroup) {
@@ -450,6 +470,99 @@ TEST_F(ProdutosTest, TheExpiryDateHasACalendarAndLeadsToTheToolbar) {
     QTest::keyClick(f.EdtDataValidade, Qt::Key_Tab);
     QTest::qWait(20);
     EXPECT_EQ(QApplication::focusWidget(), f.BtnGravar);
+}
+
+} // namespace
+
+namespace {
+
+// A product saved with a code that names no record would never be found again: the
+// save is refused, naming the field, with the focus there.
+TEST_F(ProdutosTest, ACodeThatNamesNoRecordIsRefusedNamingItsField) {
+    struct Caso {
+        QLineEdit* TFrmProdutos::*campo;
+        const char* codigo;
+        const char* rotulo;
+    };
+    const Caso casos[] = {
+        {&TFrmProdutos::EdtCodMarca, "9", "Cod.Marc."},      {&TFrmProdutos::edtCodSec, "9", "Cod.Seção"},
+        {&TFrmProdutos::edtCodGrupo, "99", "Grupo"},         {&TFrmProdutos::edtSubCodGrupo, "5", "SubGrupo"},
+        {&TFrmProdutos::edtCodUniEnt, "9", "Und.Entrada"},   {&TFrmProdutos::edtCodUniSai, "9", "Und.Saída"},
+        {&TFrmProdutos::EdtCodMarca, "1x", "Cod.Marc."},
+    };
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto preenche = [&] {
+        QTest::keyClick(f.EdtNome, Qt::Key_F2);
+        digita(f.EdtNome, QStringLiteral("bombom"));
+        for (auto [campo, codigo] : {std::pair{f.EdtCodMarca, "2"}, {f.edtCodSec, "2"}, {f.edtCodGrupo, "7"},
+                                     {f.edtCodUniEnt, "1"}, {f.edtCodUniSai, "2"}})
+            digita(campo, QString::fromLatin1(codigo));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        boxes.clear();
+        preenche();
+        QLineEdit* campo = f.*c.campo;
+        campo->selectAll();
+        digita(campo, QString::fromLatin1(c.codigo));
+        QTest::keyClick(f.EdtNome, Qt::Key_F3);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O código informado em \"%1\" não está cadastrado! O "
+                                                            "produto não foi gravado.")
+                                                 .arg(QString::fromUtf8(c.rotulo))});
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(quantos(), 0);
+        EXPECT_TRUE(f.BtnGravar->isEnabled()) << "still being entered";
+    }
+    // A group of another section is no group of this one.
+    boxes.clear();
+    preenche();
+    f.edtCodSec->selectAll();
+    digita(f.edtCodSec, QStringLiteral("1"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O código informado em \"Grupo\" não está cadastrado! O produto "
+                                                        "não foi gravado.")});
+    // Codes that name their records (no subgroup: 0) save.
+    boxes.clear();
+    preenche();
+    digita(f.edtSubCodGrupo, QStringLiteral("0"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+    EXPECT_EQ(quantos(), 1);
+}
+
+// A number left is shown as its mask says.
+TEST_F(ProdutosTest, NumbersAreShownAsTheirMasksOnLeaving) {
+    struct Caso {
+        QLineEdit* TFrmProdutos::*campo;
+        const char* digitado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {&TFrmProdutos::EdtEstMin, "1500", "1.500,00"}, {&TFrmProdutos::EdtPrecoPrazo, "30", "30,00"},
+        {&TFrmProdutos::EdtMargem, "2,5", "2,50"},       {&TFrmProdutos::EdtPromocao, "7", "7,00"},
+        {&TFrmProdutos::QtdEstoque, "2,5", "2,500"},     {&TFrmProdutos::edtLucro, "4", "4,00"},
+        {&TFrmProdutos::edtValor, "12", "12,00"},        {&TFrmProdutos::QtdEstoque, "abc", "abc"},
+    };
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(f.EdtNome, Qt::Key_F2);
+    for (const Caso& c : casos) {
+        QLineEdit* campo = f.*c.campo;
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        f.EdtNome->setFocus();
+        EXPECT_EQ(campo->text(), QString::fromUtf8(c.mostrado));
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 } // namespace
