@@ -108,7 +108,7 @@ QLineEdit* nomeSomenteLeitura(QWidget* pai, const char* nome) {
 } // namespace
 
 TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
-    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent) {
+    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent), QProdutos(dm.conexaoA, TDmDados::kQProd + QStringLiteral(" ORDER BY P.COD_PRO")) {
     setObjectName(QStringLiteral("FrmProdutos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     cadastro.tabela = QStringLiteral("PRODUTO");
@@ -846,10 +846,7 @@ void TFrmProdutos::FormShow() {
     EdtPrecoPrazoChange();
     EDedit(this, false);
     BtnGravar->setEnabled(false);
-    dm_.QProd.close();
-    dm_.QProd.open();
-    dm_.QProd.first();
-    dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
+    MostraPrimeiro();
 }
 
 bool TFrmProdutos::FormKeyDown(QKeyEvent* event) {
@@ -1025,10 +1022,16 @@ void TFrmProdutos::BtnGravarClick() {
                               : QStringLiteral("Cadastro realizado com sucesso!"),
                     kInformacao);
     BtnConsultar->setEnabled(true);
-    dm_.QProd.close();
-    dm_.QProd.open();
-    dm_.QProd.first();
-    dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
+    MostraPrimeiro();
+}
+
+// The first product of the window's own list: what the last search of any window
+// left in the data module's QProd does not decide what this window shows.
+void TFrmProdutos::MostraPrimeiro() {
+    QProdutos.close();
+    QProdutos.open();
+    QProdutos.first();
+    dsPesquisaDataChange(QProdutos.eof() ? nullptr : &QProdutos.current());
 }
 
 } // namespace Kordane

@@ -566,3 +566,29 @@ TEST_F(ProdutosTest, NumbersAreShownAsTheirMasksOnLeaving) {
 }
 
 } // namespace
+
+namespace {
+
+// What the last search of any window left in the data module's product query does not
+// decide which product this window opens on, nor which it shows after a save.
+TEST_F(ProdutosTest, TheWindowsOwnListWhateverTheLastSearchLeft) {
+    const qint64 primeiro = produto(QStringLiteral("111"), QStringLiteral("AMENDOIM"), "1", "0", "2", "1");
+    produto(QStringLiteral("222"), QStringLiteral("PACOCA"), "1", "0", "3", "1");
+    dm.QProd.setSql(TDmDados::kQProd + QStringLiteral(" WHERE P.NOME_PRO LIKE :NOME"));
+    dm.QProd.param(QStringLiteral("NOME"), QStringLiteral("PAC%"));
+    dm.QProd.open();
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    f.show();
+    EXPECT_EQ(f.Edit1->text(), QString::number(primeiro));
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("AMENDOIM"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F2);
+    digita(f.EdtNome, QStringLiteral("cocada"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("AMENDOIM")) << "the first of the window's own list";
+    EXPECT_EQ(dm.QProd.sql(), TDmDados::kQProd + QStringLiteral(" WHERE P.NOME_PRO LIKE :NOME"))
+        << "the searches' query is theirs";
+}
+
+} // namespace
