@@ -120,6 +120,12 @@ protected:
             s += b->isEnabled() ? u'1' : u'0';
         return s;
     }
+    // Shown and active, so that the focus moves as the user sees it.
+    static void mostra(TFrmProdutos& f) {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
     static void sai(QLineEdit* e, QLineEdit* proximo) {
         e->setFocus();
         proximo->setFocus();
@@ -492,9 +498,7 @@ TEST_F(ProdutosTest, ACodeThatNamesNoRecordIsRefusedNamingItsField) {
     };
     ScriptedMessageBoxes boxes;
     TFrmProdutos f(dm);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    mostra(f);
     auto preenche = [&] {
         QTest::keyClick(f.EdtNome, Qt::Key_F2);
         digita(f.EdtNome, QStringLiteral("bombom"));
@@ -549,9 +553,7 @@ TEST_F(ProdutosTest, NumbersAreShownAsTheirMasksOnLeaving) {
     };
     ScriptedMessageBoxes boxes;
     TFrmProdutos f(dm);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    mostra(f);
     QTest::keyClick(f.EdtNome, Qt::Key_F2);
     for (const Caso& c : casos) {
         QLineEdit* campo = f.*c.campo;
