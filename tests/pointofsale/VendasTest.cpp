@@ -759,15 +759,28 @@ private:
     ScriptedMessageBoxes& roteiro_;
 };
 
-// Keys sent to whatever has the focus, as a scanner's arrive.
-void leitor(const QString& teclas) {
+// Keys sent to what has the focus in the box, as a scanner's arrive.
+void leitor(QMessageBox& caixa, const QString& teclas) {
     for (QChar c : teclas) {
+        QWidget* alvo = caixa.focusWidget() ? caixa.focusWidget() : &caixa;
         if (c == u'\r')
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(alvo, Qt::Key_Return);
         else
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QTest::keyClicks(alvo, QString(c));
     }
 }
+
+// The cashier, after reading it, answers the box with Enter; a box that does not
+// close fails the test instead of leaving it waiting.
+void responde(QMessageBox& caixa) {
+    leitor(caixa, QStringLiteral("\r"));
+    if (caixa.isVisible()) {
+        ADD_FAILURE() << "Enter did not answer the box";
+        caixa.reject();
+    }
+}
+
+bool pronta(QMessageBox& caixa) { return caixa.isActiveWindow(); }
 
 TEST_F(VendasTest, EscThenAScanLeavesTheScreenOpen) {
     CaixasReais reais(boxes);
@@ -775,14 +788,16 @@ TEST_F(VendasTest, EscThenAScanLeavesTheScreenOpen) {
     show();
     QString pergunta;
     bool abertaDepoisDaLeitura = false;
-    whenShown<QMessageBox>([&](QMessageBox& caixa) {
-        pergunta = caixa.text();
-        leitor(QStringLiteral("7891234567895\r"));
-        abertaDepoisDaLeitura = caixa.isVisible();
-        // The cashier, later, presses Enter: "Não".
-        reais.agora += 1000;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
+    whenShown<QMessageBox>(
+        [&](QMessageBox& caixa) {
+            pergunta = caixa.text();
+            leitor(caixa, QStringLiteral("7891234567895\r"));
+            abertaDepoisDaLeitura = caixa.isVisible();
+            // The cashier, later, presses Enter: "Não".
+            reais.agora += 1000;
+            responde(caixa);
+        },
+        pronta);
     QTest::keyClick(w->mskCodigo, Qt::Key_Escape);
     EXPECT_EQ(pergunta, QStringLiteral("Deseja fechar a tela de vendas?"));
     EXPECT_TRUE(abertaDepoisDaLeitura);
@@ -800,13 +815,15 @@ TEST_F(VendasTest, ADatabaseErrorDuringAScanWaitsToBeRead) {
     db.execute(QStringLiteral("rename table produto to produto_fora"));
     QString mensagem;
     bool abertaDepoisDaLeitura = false;
-    whenShown<QMessageBox>([&](QMessageBox& caixa) {
-        mensagem = caixa.text();
-        leitor(QStringLiteral("891234567895\r"));
-        abertaDepoisDaLeitura = caixa.isVisible();
-        reais.agora += 1000;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    });
+    whenShown<QMessageBox>(
+        [&](QMessageBox& caixa) {
+            mensagem = caixa.text();
+            leitor(caixa, QStringLiteral("891234567895\r"));
+            abertaDepoisDaLeitura = caixa.isVisible();
+            reais.agora += 1000;
+            responde(caixa);
+        },
+        pronta);
     QTest::keyClicks(w->mskCodigo, QStringLiteral("7"));
     db.execute(QStringLiteral("rename table produto_fora to produto"));
     EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro ao consultar o produto no banco de dados!\n\n")))
