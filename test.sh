@@ -10,6 +10,9 @@ cmake --build build -j "$(nproc)"
 
 SERVER_DIR=$(mktemp -d /tmp/orvia-test-XXXXXX)
 TEST_ROOT=$(mktemp -d /tmp/orvia-root-XXXXXX)
+# Nothing a test or the tool writes may land in the user's own folders.
+TAVORY_ROOT="$TEST_ROOT"
+export TAVORY_ROOT
 stop_server() {
     ./build/bin/orvia-db stop --dir "$SERVER_DIR" >/dev/null 2>&1 || true
     rm -rf "$SERVER_DIR" "$TEST_ROOT"
@@ -20,9 +23,6 @@ trap stop_server EXIT INT TERM
 ./build/bin/orvia-db start --dir "$SERVER_DIR" --settings "$SERVER_DIR/instalacao.ini" --port 0 --no-database --for-tests
 ORVIA_TEST_SETTINGS="$SERVER_DIR/instalacao.ini"
 export ORVIA_TEST_SETTINGS
-# Nothing a test writes may land in the user's own folders.
-TAVORY_ROOT="$TEST_ROOT"
-export TAVORY_ROOT
 export QT_QPA_PLATFORM=offscreen
 
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"

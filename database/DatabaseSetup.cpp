@@ -58,4 +58,43 @@ qint64 createAdministrator(Db::Connection& connection, const QString& name, cons
     return static_cast<qint64>(r.insertId);
 }
 
+qint64 askForAdministrator(Db::Connection& connection, const Conversation& c) {
+    auto read = [&c](const QString& prompt, bool secret) {
+        const std::optional<QString> answer = c.read(prompt, secret);
+        if (!answer)
+            throw Db::Error(QStringLiteral("Entrada encerrada antes de informar o administrador."));
+        return *answer;
+    };
+    c.say(QStringLiteral("O banco de dados ainda não tem administrador. Informe o primeiro administrador."));
+    c.say(QStringLiteral("Na senha, letras maiúsculas e minúsculas não se distinguem."));
+    constexpr int kTentativas = 5;
+    QString name;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == kTentativas)
+            throw Db::Error(QStringLiteral("Administrador não cadastrado."));
+        name = read(QStringLiteral("Nome do administrador (até 10 caracteres): "), false);
+        // Any password that can be used tells whether the name can.
+        const QString problem = administratorProblem(name, QStringLiteral("1"));
+        if (problem.isEmpty())
+            break;
+        c.complain(problem);
+    }
+    for (int attempt = 0; attempt < kTentativas; ++attempt) {
+        const QString password = read(QStringLiteral("Senha (até 6 caracteres): "), true);
+        QString problem = administratorProblem(name, password);
+        if (problem.isEmpty()) {
+            const QString again = read(QStringLiteral("Repita a senha: "), true);
+            if (Passwords::normalized(again) != Passwords::normalized(password))
+                problem = QStringLiteral("As senhas não conferem. Informe a senha de novo.");
+        }
+        if (problem.isEmpty()) {
+            const qint64 cod = createAdministrator(connection, name, password);
+            c.say(QStringLiteral("Administrador %1 cadastrado.").arg(name.trimmed()));
+            return cod;
+        }
+        c.complain(problem);
+    }
+    throw Db::Error(QStringLiteral("Administrador não cadastrado."));
+}
+
 } // namespace DatabaseSetup

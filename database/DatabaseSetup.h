@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // Making a new rovirozur database: the tables, the rows a new shop needs and the
 // first administrator.
 namespace DatabaseSetup {
@@ -26,5 +29,17 @@ bool hasAdministrator(Db::Connection& connection);
 QString administratorProblem(const QString& name, const QString& password);
 // Inserts an administrator (OPERADOR_CAIXA 'N', seller 1) and gives its COD_USU.
 qint64 createAdministrator(Db::Connection& connection, const QString& name, const QString& password);
+
+// The installer's conversation for the first administrator: the name (its limit
+// said) until it can be used, then the password, asked again with its repetition
+// until both agree; the name is not asked again for a password's fault. Gives the
+// new COD_USU; throws Db::Error when the input ends or after five refusals.
+struct Conversation {
+    // Reads one answer (secret: not echoed); nullopt when the input ended.
+    std::function<std::optional<QString>(const QString& prompt, bool secret)> read;
+    std::function<void(const QString&)> say;
+    std::function<void(const QString&)> complain;
+};
+qint64 askForAdministrator(Db::Connection& connection, const Conversation& conversation);
 
 } // namespace DatabaseSetup

@@ -53,8 +53,8 @@ namespace {
 void say(const QString& text) { std::cout << text.toStdString() << std::endl; }
 void complain(const QString& text) { std::cerr << text.toStdString() << std::endl; }
 
-std::string readLine(const char* prompt, bool secret) {
-    std::cout << prompt << std::flush;
+std::optional<QString> readLine(const QString& prompt, bool secret) {
+    std::cout << prompt.toStdString() << std::flush;
     termios old{};
     const bool terminal = secret && isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
     if (terminal) {
@@ -69,36 +69,19 @@ std::string readLine(const char* prompt, bool secret) {
         std::cout << std::endl;
     }
     if (!got)
-        throw Db::Error(QStringLiteral("Entrada encerrada antes de informar o administrador."));
-    return line;
+        return std::nullopt;
+    return QString::fromStdString(line);
 }
 
 void askForAdministrator(Db::Connection& db) {
-    say(QStringLiteral("O banco de dados ainda não tem administrador. Informe o primeiro administrador."));
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const QString name = QString::fromStdString(readLine("Nome do administrador: ", false));
-        const QString password = QString::fromStdString(readLine("Senha (até 6 caracteres): ", true));
-        QString problem = DatabaseSetup::administratorProblem(name, password);
-        if (problem.isEmpty()) {
-            const QString again = QString::fromStdString(readLine("Repita a senha: ", true));
-            if (Passwords::normalized(again) != Passwords::normalized(password))
-                problem = QStringLiteral("As senhas não conferem.");
-        }
-        if (problem.isEmpty()) {
-            DatabaseSetup::createAdministrator(db, name, password);
-            say(QStringLiteral("Administrador %1 cadastrado.").arg(name.trimmed()));
-            return;
-        }
-        complain(problem);
-    }
-    throw Db::Error(QStringLiteral("Administrador não cadastrado."));
+    DatabaseSetup::askForAdministrator(db, {readLine, say, complain});
 }
 
 // A password typed twice on the terminal (never an argument of the command).
 QString askNewPassword(const char* prompt) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QString password = QString::fromStdString(readLine(prompt, true));
-        const QString again = QString::fromStdString(readLine("Repita a senha: ", true));
+        const QString password = readLine(QString::fromUtf8(prompt), true).value_or(QString());
+        const QString again = readLine(QStringLiteral("Repita a senha: "), true).value_or(QString());
         if (password.size() < 8)
             complain(QStringLiteral("A senha precisa de pelo menos 8 caracteres."));
         else if (password != again)

@@ -1,5 +1,7 @@
 #include "LookupWindow.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
@@ -7,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,6 +31,26 @@ QLabel* header(QWidget* parent, const QString& title) {
     label->setFixedHeight(56);
     label->setStyleSheet(
         QStringLiteral("background-color: #0b2a5b; color: white; font-size: 26px; font-weight: bold;"));
+    // The way back without a pick, as Esc and the system's close command: the screen
+    // stays as it was.
+    if (auto* dialog = qobject_cast<QDialog*>(parent)) {
+        auto* fechar = new QPushButton(QStringLiteral("X"), label);
+        fechar->setObjectName(QStringLiteral("btnFechar"));
+        fechar->setToolTip(QStringLiteral("Fechar sem escolher [Esc]"));
+        fechar->setAutoDefault(false);
+        fechar->setFocusPolicy(Qt::NoFocus);
+        fechar->setCursor(Qt::PointingHandCursor);
+        fechar->setFixedSize(36, 36);
+        fechar->setStyleSheet(QStringLiteral("QPushButton { background-color: #d32f2f; color: white;"
+                                             " border: 2px solid white; border-radius: 18px; font-size: 18px;"
+                                             " font-weight: bold; }"
+                                             "QPushButton:hover { background-color: #ef5350; }"));
+        auto* linha = new QHBoxLayout(label);
+        linha->setContentsMargins(0, 0, 10, 0);
+        linha->addStretch(1);
+        linha->addWidget(fechar);
+        QObject::connect(fechar, &QPushButton::clicked, dialog, &QDialog::reject);
+    }
     return label;
 }
 
@@ -43,9 +66,19 @@ QTableView* grid(QWidget* parent, Db::TableModel& model, std::vector<Db::GridCol
     view->verticalHeader()->setVisible(false);
     view->verticalHeader()->setDefaultSectionSize(24);
     view->setAlternatingRowColors(true);
-    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
-        if (widths[static_cast<size_t>(i)] > 0)
-            view->setColumnWidth(i, widths[static_cast<size_t>(i)]);
+    // Every column in sight and its caption whole: the widest column takes what the
+    // others leave, a column without a width is as wide as what it shows.
+    QHeaderView* cabecalho = view->horizontalHeader();
+    const auto maior = std::max_element(widths.begin(), widths.end());
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
+        const int largura = widths[static_cast<size_t>(i)];
+        if (maior != widths.end() && i == maior - widths.begin() && largura > 0)
+            cabecalho->setSectionResizeMode(i, QHeaderView::Stretch);
+        else if (largura > 0)
+            view->setColumnWidth(i, std::max(largura, cabecalho->sectionSizeHint(i)));
+        else
+            cabecalho->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    }
     return view;
 }
 

@@ -3,6 +3,8 @@
 #include "UVendas.h"
 #include "UVendasComum.h"
 
+#include "CentsEdit.h"
+
 #include "Clock.h"
 #include "Guarded.h"
 #include "LookupWindow.h"
@@ -73,6 +75,15 @@ void TFrmVendas::criaFechamento(QWidget* central) {
         e->setReadOnly(somenteLeitura);
         return e;
     };
+    // The amounts typed as cents.
+    auto centavos = [&](const QString& nome, int fonte, QRect onde) {
+        auto* e = new CentsEdit(PNL_Fechamento);
+        e->setObjectName(nome);
+        e->setStyleSheet(estilo.arg(fonte));
+        e->setGeometry(onde);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    };
     auto titulo = [&](const QString& texto, const QString& nome, int x, int y, int largura) {
         legenda(texto, PNL_Fechamento, nome)->setGeometry(x, y, largura, 20);
     };
@@ -105,7 +116,13 @@ void TFrmVendas::criaFechamento(QWidget* central) {
     Lbfp = nome(QStringLiteral("Lbfp"), 146);
 
     titulo(QStringLiteral("Sub. Total"), QStringLiteral("lbTituloSubTotalFechamento"), 20, 192, 200);
-    EdtDesconto = valor(QStringLiteral("EdtDesconto"), 20, QRect(20, 214, 170, 40), false);
+    EdtDesconto = centavos(QStringLiteral("EdtDesconto"), 20, QRect(20, 214, 170, 40));
+    // A discount that would take the total below zero is not taken.
+    EdtDesconto->setAcceptor([this](Money desconto) {
+        SaleClosingTotals totais = fechamento_;
+        totais.setDiscount(desconto);
+        return !totais.discountTooLarge();
+    });
     texto(QStringLiteral("Total s/ desconto:      "), QRect(210, 214, 210, 40));
     edtSubToltal = valor(QStringLiteral("edtSubToltal"), 20, QRect(420, 214, 200, 40), true);
 
@@ -114,7 +131,7 @@ void TFrmVendas::criaFechamento(QWidget* central) {
     edtTotalCom = valor(QStringLiteral("edtTotalCom"), 28, QRect(250, 286, 370, 46), true);
 
     titulo(QStringLiteral("Recebido"), QStringLiteral("lbTituloRecebido"), 20, 344, 200);
-    edtRecebido = valor(QStringLiteral("edtRecebido"), 24, QRect(20, 366, 290, 48), false);
+    edtRecebido = centavos(QStringLiteral("edtRecebido"), 24, QRect(20, 366, 290, 48));
     // Over the received field, for the sales with a receive date.
     DateRecebimento = new QDateEdit(PNL_Fechamento);
     DateRecebimento->setObjectName(QStringLiteral("DateRecebimento"));
@@ -181,6 +198,9 @@ void TFrmVendas::mostraTotais() {
     edtSubToltal->setText(formatMoney(fechamento_.subtotal()));
     edtTotalCom->setText(formatMoney(fechamento_.total()));
     EdtTotal->setText(formatMoney(fechamento_.total()));
+    // Once an amount was received, the change follows the total.
+    if (fechamento_.received() > Money())
+        edtTroco->setText(formatMoney(fechamento_.change()));
 }
 
 void TFrmVendas::mostraDataRecebimento(bool visivel) {
@@ -224,8 +244,12 @@ void TFrmVendas::aoSairDoCampo(QObject* campo) {
 void TFrmVendas::EDT_ClienteChangeTracking() {
     Q_Clientes.close();
     const QString texto = EDT_Cliente->text();
-    if (texto.isEmpty())
+    if (texto.isEmpty()) {
+        // No code, no customer: nothing of the last one stays on the panel.
+        lbCliente->clear();
+        EdtLimitCli->setText(kZero);
         return;
+    }
     if (const std::optional<qint64> codigo = codigoDigitado(texto)) {
         Q_Clientes.param(QStringLiteral("cod"), *codigo);
         Q_Clientes.open();
@@ -260,8 +284,11 @@ void TFrmVendas::EDT_CondPagtoChangeTracking() {
         }
         const Db::Row* forma = formaPagamento();
         Lbfp->setText(forma ? (*forma)[u"DESCRICAO"].toString() : kNadaEncontrado);
-        mostraTotais();
+    } else {
+        Lbfp->clear();
     }
+    // Without a method there is no surcharge either.
+    mostraTotais();
     // Code 4 has its receive date instead of the change.
     const bool dataEscolhida = codigoPagamento() == 4;
     mostraTroco(!dataEscolhida);
@@ -299,10 +326,7 @@ void TFrmVendas::EdtDescontoEnter() {
     EdtDesconto->selectAll();
 }
 
-void TFrmVendas::EdtDescontoKeyUp() {
-    EdtDesconto->setText(formatMoney(centsTyped(EdtDesconto->text())));
-    EdtDesconto->end(false);
-}
+void TFrmVendas::EdtDescontoKeyUp() { EdtDesconto->setValue(EdtDesconto->value()); }
 
 void TFrmVendas::EdtDescontoChangeTracking() {
     // A text that is no amount leaves the totals as they are.
@@ -322,10 +346,7 @@ void TFrmVendas::EdtDescontoExit() {
     }
 }
 
-void TFrmVendas::edtRecebidoKeyUp() {
-    edtRecebido->setText(formatMoney(centsTyped(edtRecebido->text())));
-    edtRecebido->end(false);
-}
+void TFrmVendas::edtRecebidoKeyUp() { edtRecebido->setValue(edtRecebido->value()); }
 
 void TFrmVendas::edtRecebidoChangeTracking() {
     const std::optional<Money> recebido = parseDecimalBr(edtRecebido->text());
@@ -357,6 +378,12 @@ bool TFrmVendas::podeFinalizar() {
         EdtDesconto->selectAll();
         return false;
     }
+    // A chosen receive date is today or later.
+    if (codigoPagamento() == 4 && DateRecebimento->date() < today()) {
+        showWarning(QStringLiteral("A data de recebimento não pode ser anterior à data de hoje!"));
+        devolveFoco(DateRecebimento);
+        return false;
+    }
     return true;
 }
 
@@ -367,7 +394,8 @@ void TFrmVendas::edtRecebidoKeyDown() {
         return;
     if (fechamento_.receivedShort()) {
         showWarning(QStringLiteral("O valor recebdo é menor que o valor da venda, Por favor corrigir!"));
-        edtRecebido->setFocus();
+        // The next digits start a new amount.
+        foca(edtRecebido);
         return;
     }
     // Code 4 reaches this field too: its total is still taken from the credit.
@@ -541,22 +569,28 @@ void TFrmVendas::limpaTela(bool zeraDesconto) {
 }
 
 void TFrmVendas::abreConsultaCliente() {
+    const QString antes = EDT_Cliente->text();
     EDT_Cliente->setText(QStringLiteral("1"));
     TFrmConsCliente consulta(dm_->ConexaoA, this);
     consulta.Tag = 0;
     connect(&consulta, &TFrmConsCliente::clienteEscolhido, this,
             [this](qint64 codigo) { EDT_Cliente->setText(QString::number(codigo)); });
-    consulta.exec();
+    // Left without a pick: the field as it was.
+    if (consulta.exec() != QDialog::Accepted)
+        EDT_Cliente->setText(antes);
     consulta.hide();
 }
 
 void TFrmVendas::abreConsultaPagamentos() {
+    const QString antes = EDT_CondPagto->text();
     EDT_CondPagto->setText(QStringLiteral("1"));
     TFrmPagamentos lista(dm_->ConexaoA, this);
     lista.Tag = 0;
     connect(&lista, &TFrmPagamentos::formaEscolhida, this,
             [this](qint64 codigo) { EDT_CondPagto->setText(QString::number(codigo)); });
-    lista.exec();
+    // Left without a double-click: the method (and its totals) as they were.
+    if (lista.exec() != QDialog::Accepted)
+        EDT_CondPagto->setText(antes);
     lista.hide();
 }
 
@@ -565,6 +599,9 @@ void TFrmVendas::escondeFechamento() {
         return;
     PNL_Fechamento->hide();
     EdtDesconto->setText(kZero);
+    // The sale is no longer being closed.
+    if (VendaAberta)
+        lbAvisos->setText(numeroVenda(spCodVenda->text().toLongLong()) + QStringLiteral(" - CAIXA OCUPADO"));
 }
 
 } // namespace Pellion

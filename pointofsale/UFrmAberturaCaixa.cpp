@@ -66,7 +66,7 @@ TFrmAbreCaixa::TFrmAbreCaixa(TFrmVendas& vendas, const Db::Query& caixa, QDate d
     auto* valor = new QVBoxLayout;
     valor->setSpacing(2);
     valor->addWidget(new QLabel(QStringLiteral("Valor da abertura"), this));
-    EdtTotal = new QLineEdit(this);
+    EdtTotal = new CentsEdit(this);
     EdtTotal->setObjectName(QStringLiteral("EdtTotal"));
     EdtTotal->setPlaceholderText(QStringLiteral("0,00"));
     EdtTotal->setAlignment(Qt::AlignCenter);
@@ -92,6 +92,7 @@ TFrmAbreCaixa::TFrmAbreCaixa(TFrmVendas& vendas, const Db::Query& caixa, QDate d
     layout->addWidget(abertura);
     layout->addLayout(rodape);
 
+    connect(EdtTotal, &CentsEdit::typed, this, [this] { EdtTotalKeyUp(); });
     connect(EdtTotal, &QLineEdit::returnPressed, this, [this] { guarded([this] { btn_entrarClick(); }); });
     connect(btn_entrar, &QPushButton::clicked, this, [this] { guarded([this] { btn_entrarClick(); }); });
 
@@ -123,8 +124,6 @@ bool TFrmAbreCaixa::eventFilter(QObject* watched, QEvent* event) {
                 EdtTotalEnter();
                 return true;
             }
-        } else if (event->type() == QEvent::KeyRelease) {
-            EdtTotalKeyUp();
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CentsEdit.h"
 #include "DbQuery.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ public:
     QLabel* lbcodigo = nullptr;
     QLabel* lbdata = nullptr;
     QLabel* lbhora = nullptr;
-    QLineEdit* EdtTotal = nullptr;
+    CentsEdit* EdtTotal = nullptr;
     QPushButton* btn_entrar = nullptr; // "Abrir Caixa"
 
     Db::Query AbreCaixa;

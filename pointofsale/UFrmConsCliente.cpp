@@ -125,9 +125,8 @@ void TFrmConsCliente::voltaAoTexto() {
 }
 
 void TFrmConsCliente::keyPressEvent(QKeyEvent* event) {
-    // The list is left by a pick (or the system's close command), not by Esc, and
-    // Enter presses nothing.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter presses nothing; Esc, like the close button, leaves without a pick.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

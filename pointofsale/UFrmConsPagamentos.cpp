@@ -73,8 +73,8 @@ void TFrmPagamentos::done(int result) {
 }
 
 void TFrmPagamentos::keyPressEvent(QKeyEvent* event) {
-    // The list is left by a double-click (or the system's close command), not by Esc.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter presses nothing; Esc, like the close button, leaves without a pick.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

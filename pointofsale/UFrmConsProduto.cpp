@@ -161,11 +161,7 @@ void TFrmConsProduto::voltaAoTexto() {
 }
 
 void TFrmConsProduto::keyPressEvent(QKeyEvent* event) {
-    // The list is left by a pick (or the system's close command), not by Esc.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
+    // Esc, like the close button, leaves without a pick.
     QDialog::keyPressEvent(event);
 }
 

@@ -1,6 +1,8 @@
 #include "UVendas.h"
 #include "UVendasComum.h"
 
+#include "CentsEdit.h"
+
 #include "Clock.h"
 #include "Guarded.h"
 #include "LookupWindow.h"
@@ -179,12 +181,11 @@ void TFrmVendas::criaControles() {
                                             "QHeaderView::section { background-color: #dfe6f1; color: %1; font-size: 12px;"
                                             " border: none; border-right: 1px solid #c8cfdb; padding: 3px 1px; }")
                                  .arg(kNavy));
-    grdVendas->setTextElideMode(Qt::ElideNone);
+    grdVendas->setWordWrap(false);
+    grdVendas->setTextElideMode(Qt::ElideRight);
     grdVendas->horizontalHeader()->setHighlightSections(false);
-    grdVendas->setColumnWidth(0, 110);
-    grdVendas->setColumnWidth(1, 250);
-    grdVendas->setColumnWidth(3, 100);
-    grdVendas->setColumnWidth(4, 100);
+    grdVendas->horizontalHeader()->setMinimumSectionSize(40);
+    grdVendas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     // The active products sharing the barcode, to pick one.
     modeloProduto_ = new Db::TableModel(this);
@@ -236,7 +237,16 @@ void TFrmVendas::criaControles() {
     tmrGradeProduto_->setInterval(kPausaLeitorMs);
     connect(tmrGradeProduto_, &QTimer::timeout, this, [this] { guarded([this] { mostraGradeProduto(); }); });
 
+    connect(EdtTotal, &QLineEdit::textChanged, this, [this] { ajustaTotal(); });
     connect(mskCodigo, &QLineEdit::textChanged, this, [this] { guarded([this] { mskCodigoChangeTracking(); }); });
+    // The cashier erasing the barcode: no product is shown any more.
+    connect(mskCodigo, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        if (texto.isEmpty()) {
+            lbPRODUTO->clear();
+            edtValorUni->setText(kZero);
+            edtTotalItem->setText(kZero);
+        }
+    });
     connect(grdVendas, &QTableView::clicked, this,
             [this](const QModelIndex& index) { guarded([this, index] { grdVendasClick(index.row()); }); });
     connect(grdProduto, &QTableView::doubleClicked, this, [this] { guarded([this] { grdProdutoDblClick(); }); });
@@ -258,6 +268,9 @@ void TFrmVendas::criaControles() {
     connect(EDT_CondPagto, &QLineEdit::textChanged, this, [this] { guarded([this] { EDT_CondPagtoChangeTracking(); }); });
     connect(EdtDesconto, &QLineEdit::textChanged, this, [this] { guarded([this] { EdtDescontoChangeTracking(); }); });
     connect(edtRecebido, &QLineEdit::textChanged, this, [this] { guarded([this] { edtRecebidoChangeTracking(); }); });
+    // Typed from the right as cents, after every key.
+    connect(EdtDesconto, &CentsEdit::typed, this, [this] { guarded([this] { EdtDescontoKeyUp(); }); });
+    connect(edtRecebido, &CentsEdit::typed, this, [this] { guarded([this] { edtRecebidoKeyUp(); }); });
     connect(BtnDateRecebimento, &QPushButton::clicked, this, [this] { guarded([this] { BtnDateRecebimentoClick(); }); });
 
     for (QWidget* w : std::initializer_list<QWidget*>{mskCodigo, mskQuantidade, edtValorUni, edtTotalItem, grdVendas,
@@ -320,33 +333,7 @@ void TFrmVendas::aplicaLayout(bool aoMostrar) {
     const int larguraTela = screen() ? screen()->geometry().width() : width();
     if (aoMostrar && larguraTela >= 1370)
         resize(1366, 768);
-    if (width() >= 1280) {
-        grdVendas->setColumnWidth(1, 200);
-        grdVendas->setColumnWidth(3, 80);
-    }
-    const int largura = aoMostrar ? larguraTela : width();
-    if (largura >= 1024 && largura < 1280) {
-        grdVendas->setColumnWidth(0, 100);
-        grdVendas->setColumnWidth(1, 150);
-        grdVendas->setColumnWidth(2, 50);
-        grdVendas->setColumnWidth(3, 72);
-        disposicao_.logoX = 5;
-        disposicao_.logoW = 300;
-        disposicao_.editW = 239;
-        disposicao_.entradaW = 255;
-        disposicao_.entradaX = 320;
-        disposicao_.labelX = 322;
-        disposicao_.cupomX = 590;
-        disposicao_.cupomW = 500;
-        disposicao_.botaoX[0] = 0;
-        disposicao_.botaoX[1] = 250;
-        disposicao_.botaoX[2] = 500;
-        disposicao_.botaoX[3] = 780;
-        disposicao_.botaoW = 240;
-    }
-    if (width() >= 1366)
-        grdVendas->setColumnWidth(1, 275);
-    // Last, when shown: the cart as wide as its rectangle (posiciona keeps it so).
+    // The rest follows the window's width at every change of it.
     posiciona();
 }
 
@@ -355,65 +342,131 @@ void TFrmVendas::resizeEvent(QResizeEvent* event) {
     posiciona();
 }
 
+// The screen from 1024 pixels wide up: the photo and notices on the left, the entry
+// fields and the sale total in the middle, the cart on the rest of the width, with
+// every column of the cart in sight.
 void TFrmVendas::posiciona() {
     if (!lbPRODUTO)
         return;
-    const Disposicao& d = disposicao_;
     const int w = width();
     const int h = height();
+    const bool compacto = w < 1280;
+    const int margem = compacto ? 5 : 8;
+    const int espaco = compacto ? 10 : 12;
+    const int logoW = compacto ? 220 : 360;
+    const int entradaW = compacto ? 230 : 300;
+    const int logoX = margem;
+    const int entradaX = logoX + logoW + espaco;
+    const int cupomX = entradaX + entradaW + espaco;
+    const int cupomW = std::max(100, w - cupomX - margem);
 
+    // Header: the attendant, the cash desk after it, the shop's name in the space left
+    // (centred on the window when it fits), minimise and exit.
     auto* cabecalho = centralWidget()->findChild<QWidget*>(QStringLiteral("rectCabecalho"));
     cabecalho->setGeometry(0, 0, w, 56);
-    Label1->setGeometry(16, 0, 330, 56);
-    lbCaixa->setGeometry(350, 0, 160, 56);
-    lbTitulo->setGeometry(w / 2 - 300, 0, 600, 56);
-    Button2->setGeometry(w - 104, 10, 36, 36);
     Button1->setGeometry(w - 56, 10, 36, 36);
+    Button2->setGeometry(w - 104, 10, 36, 36);
+    const int atendenteW = std::min(Label1->sizeHint().width(), w / 3);
+    Label1->setGeometry(16, 0, atendenteW, 56);
+    lbCaixa->setGeometry(Label1->geometry().right() + 24, 0, lbCaixa->sizeHint().width(), 56);
+    const int livreX = lbCaixa->geometry().right() + 24;
+    const int livreW = std::max(0, Button2->x() - 24 - livreX);
+    lbTitulo->setGeometry(livreX, 0, livreW, 56);
+    const int tituloPx = tamanhoQueCabe(lbTitulo, lbTitulo->text(), 24, 4);
+    lbTitulo->setStyleSheet(QStringLiteral("font-size: %1px;").arg(tituloPx));
+    QFont fonteTitulo = lbTitulo->font();
+    fonteTitulo.setBold(true);
+    fonteTitulo.setPixelSize(tituloPx);
+    const int tituloW = std::min(QFontMetrics(fonteTitulo).horizontalAdvance(lbTitulo->text()) + 8, livreW);
+    const int tituloX = std::clamp(w / 2 - tituloW / 2, livreX, livreX + livreW - tituloW);
+    lbTitulo->setGeometry(tituloX, 0, tituloW, 56);
 
-    rectItemNome->setGeometry(8, 64, w - 16, 62);
+    rectItemNome->setGeometry(margem, 64, w - 2 * margem, 62);
     lbPRODUTO->setGeometry(18, 0, rectItemNome->width() - 36, 62);
+    ajustaFonte(lbPRODUTO, 30);
 
     const int topo = 136;
     const int alturaEntrada = 52;
     const int passo = 80;
-    rectLogo->setGeometry(d.logoX, topo, d.logoW, 3 * passo + 22 + alturaEntrada);
+    rectLogo->setGeometry(logoX, topo, logoW, 3 * passo + 22 + alturaEntrada);
     ImgLogo->setGeometry(8, 8, rectLogo->width() - 16, rectLogo->height() - 16);
     QLabel* legendas[] = {Label3, Label4, Label5, Label6};
     TRectangle* retangulos[] = {rectCodB, rectQtd, rectVlUni, rectTotalItem};
     QLineEdit* campos[] = {mskCodigo, mskQuantidade, edtValorUni, edtTotalItem};
     for (int i = 0; i < 4; ++i) {
-        legendas[i]->setGeometry(d.labelX, topo + i * passo, d.entradaW, 20);
-        retangulos[i]->setGeometry(d.entradaX, topo + i * passo + 22, d.entradaW, alturaEntrada);
-        campos[i]->setGeometry((d.entradaW - d.editW) / 2, 6, d.editW, alturaEntrada - 12);
+        legendas[i]->setGeometry(entradaX + 2, topo + i * passo, entradaW - 2, 20);
+        retangulos[i]->setGeometry(entradaX, topo + i * passo + 22, entradaW, alturaEntrada);
+        campos[i]->setGeometry(8, 6, entradaW - 16, alturaEntrada - 12);
     }
 
     const int rodape = h - 60;
     const int linha2 = rectLogo->geometry().bottom() + 11;
     const int alturaLinha2 = std::max(80, rodape - 40 - linha2);
-    Rectangle6->setGeometry(d.logoX, linha2, d.logoW, alturaLinha2);
+    Rectangle6->setGeometry(logoX, linha2, logoW, alturaLinha2);
     lbAvisos->setGeometry(10, 34, Rectangle6->width() - 20, alturaLinha2 - 44);
-    Rectangle7->setGeometry(d.entradaX, linha2, d.entradaW, alturaLinha2);
+    Rectangle7->setGeometry(entradaX, linha2, entradaW, alturaLinha2);
     EdtTotal->setGeometry(12, 34, Rectangle7->width() - 24, alturaLinha2 - 44);
-    CB->setGeometry(d.logoX + 4, rodape - 32, 300, 24);
+    ajustaTotal();
+    CB->setGeometry(logoX + 4, rodape - 32, std::min(300, logoW + entradaW), 24);
 
-    const int cupomW = d.cupomW > 0 ? d.cupomW : std::max(100, w - d.cupomX - 8);
-    Rectangle5->setGeometry(d.cupomX, topo, cupomW, rodape - 8 - topo);
+    // The cart: the columns of numbers as wide as their caption and a long value, the
+    // name takes what is left.
+    Rectangle5->setGeometry(cupomX, topo, cupomW, rodape - 8 - topo);
     auto* cupom = Rectangle5->findChild<QLabel*>(QStringLiteral("lbCupom"));
     cupom->setGeometry(0, 0, cupomW, 34);
     grdVendas->setGeometry(0, 34, cupomW, Rectangle5->height() - 40);
+    const QFontMetrics letras(grdVendas->font());
+    const QString exemplos[] = {QStringLiteral("7891234567895"), QString(), QStringLiteral(" 9.999,999"),
+                                QStringLiteral(" 99.999,99"), QStringLiteral(" 999.999,99")};
+    for (int c : {0, 2, 3, 4})
+        grdVendas->setColumnWidth(c, std::max(grdVendas->horizontalHeader()->sectionSizeHint(c),
+                                              letras.horizontalAdvance(exemplos[c]) + 12));
 
     QPushButton* botoes[] = {SpeedButton5, SpeedButton3, SpeedButton4, SpeedButton6};
-    const int botaoW = d.botaoW > 0 ? d.botaoW : (w - 16 - 3 * 10) / 4;
-    for (int i = 0; i < 4; ++i) {
-        const int x = d.botaoX[i] >= 0 ? d.botaoX[i] : 8 + i * (botaoW + 10);
-        botoes[i]->setGeometry(x, rodape + 4, botaoW, 48);
-    }
+    const int botaoW = (w - 2 * margem - 3 * espaco) / 4;
+    for (int i = 0; i < 4; ++i)
+        botoes[i]->setGeometry(margem + i * (botaoW + espaco), rodape + 4, botaoW, 48);
 
     PNL_Fechamento->move(w / 2 - PNL_Fechamento->width() / 2, std::max(60, h / 2 - PNL_Fechamento->height() / 2));
     if (grdProduto->isVisible())
         grdProduto->move(rectCodB->x(), Label4->y() - 7);
     grdProduto->resize(304, 160);
     ajustaImagem();
+}
+
+// The largest font, up to `maximo` pixels, in which the text fits its control.
+int TFrmVendas::tamanhoQueCabe(const QWidget* controle, const QString& texto, int maximo, int folga) {
+    QFont fonte = controle->font();
+    fonte.setBold(true);
+    for (int tamanho = maximo; tamanho > 12; tamanho -= 2) {
+        fonte.setPixelSize(tamanho);
+        if (QFontMetrics(fonte).horizontalAdvance(texto) + folga <= controle->width())
+            return tamanho;
+    }
+    return 12;
+}
+
+void TFrmVendas::ajustaFonte(QLabel* rotulo, int maximo) {
+    const int tamanho = tamanhoQueCabe(rotulo, rotulo->text(), maximo, 4);
+    const QString estilo = QStringLiteral("color: %1; font-size: %2px; font-weight: bold;").arg(kNavy).arg(tamanho);
+    if (rotulo->styleSheet() != estilo)
+        rotulo->setStyleSheet(estilo);
+}
+
+void TFrmVendas::mostraProduto(const QString& nome) {
+    lbPRODUTO->setText(nome);
+    ajustaFonte(lbPRODUTO, 30);
+}
+
+void TFrmVendas::ajustaTotal() {
+    const int tamanho = tamanhoQueCabe(EdtTotal, EdtTotal->text(), 48, 12);
+    const QString estilo = QStringLiteral("QLineEdit { background: transparent; border: none; color: %1;"
+                                          " font-size: %2px; font-weight: bold; }"
+                                          "QLineEdit:disabled { color: #8a8a8a; }")
+                               .arg(kNavy)
+                               .arg(tamanho);
+    if (EdtTotal->styleSheet() != estilo)
+        EdtTotal->setStyleSheet(estilo);
 }
 
 void TFrmVendas::pintaEntradas(bool venda) {
@@ -438,8 +491,10 @@ void TFrmVendas::SpeedButton1Click() {
     }
     VendaAberta = true;
     spCodVenda->setText(QString::number(numero));
-    // Each sale's receive date starts at today.
+    // Each sale's receive date starts at today, its customer and method empty.
     DateRecebimento->setDate(today());
+    EDT_Cliente->clear();
+    EDT_CondPagto->clear();
     lbAvisos->setText(numeroVenda(numero) + QStringLiteral(" - CAIXA OCUPADO"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -464,13 +519,14 @@ void TFrmVendas::SpeedButton2Click() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The totals of the cart as it is now, with the method already chosen.
     mostraTotais();
-    EDT_Cliente->setFocus();
+    // What the field holds is typed over.
+    foca(EDT_Cliente);
 }
 
 void TFrmVendas::SpeedButton4Click() {
     if (!VendaAberta)
         return;
-    if (!askYesNo(QStringLiteral("Deseja cancelar esta venda?"), QString(), true))
+    if (!askYesNo(QStringLiteral("Deseja cancelar esta venda?")))
         return;
     const qint64 numero = spCodVenda->text().toLongLong();
     try {
@@ -497,7 +553,7 @@ void TFrmVendas::SpeedButton4Click() {
     lbCliente->clear();
     Lbfp->clear();
     escreveQuantidade(QStringLiteral("1,000"));
-    for (QLineEdit* e : {edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
         e->setText(QStringLiteral("0,00"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -529,7 +585,7 @@ void TFrmVendas::closeEvent(QCloseEvent* event) {
     bool sair = false;
     guarded([&] {
         // A sale still open keeps the window, as the exit rule says.
-        if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
+        if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"))) {
             Button1Click();
             sair = encerrado_;
         }
@@ -582,17 +638,34 @@ void TFrmVendas::mskCodigoChangeTracking() {
     if (texto.isEmpty())
         return;
     QProd_CodBarra.clearFilter();
-    QProd_CodBarra.close();
-    QProd_CodBarra.param(QStringLiteral("cod"), texto);
-    QProd_CodBarra.open();
+    if (!abreProdutos(texto))
+        return;
+    // The line total shown belonged to the line entered before.
+    edtTotalItem->setText(kZero);
     if (QProd_CodBarra.recordCount() == 1) {
-        lbPRODUTO->setText(QProd_CodBarra.field(u"NOME_PRO").toString());
+        mostraProduto(QProd_CodBarra.field(u"NOME_PRO").toString());
         edtValorUni->setText(formatMoney(precoDoProduto()));
     } else if (QProd_CodBarra.recordCount() > 1) {
+        // No product yet: the pick grid names it.
+        lbPRODUTO->clear();
+        edtValorUni->setText(kZero);
         textoGradeProduto_ = texto;
         tmrGradeProduto_->start();
     } else {
-        lbPRODUTO->setText(QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+        mostraProduto(QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+        edtValorUni->setText(kZero);
+    }
+}
+
+bool TFrmVendas::abreProdutos(const QString& codigoBarra) {
+    try {
+        QProd_CodBarra.close();
+        QProd_CodBarra.param(QStringLiteral("cod"), codigoBarra);
+        QProd_CodBarra.open();
+        return true;
+    } catch (const Db::Error& e) {
+        showDatabaseError(QStringLiteral("Erro ao consultar o produto no banco de dados!"), e);
+        return false;
     }
 }
 
@@ -627,6 +700,8 @@ void TFrmVendas::grdProdutoDblClick() {
     mskCodigo->setText(escolhido[u"CODIGO_BARRA_PRO"].toString());
     // Until the barcode changes again, the entry is this product.
     QProd_CodBarra.setFilter([cod](const Db::Row& row) { return row[u"COD_PRO"].toInt() == cod; });
+    mostraProduto(QProd_CodBarra.field(u"NOME_PRO").toString());
+    edtValorUni->setText(formatMoney(precoDoProduto()));
     grdProduto->hide();
     mskCodigo->setFocus();
 }
@@ -661,9 +736,8 @@ void TFrmVendas::mskCodigoKeyDown() {
 void TFrmVendas::mskQuantidadeKeyDown() {
     // What was typed is committed first.
     mskQuantidadeChange();
-    QProd_CodBarra.close();
-    QProd_CodBarra.param(QStringLiteral("cod"), mskCodigo->text());
-    QProd_CodBarra.open();
+    if (!abreProdutos(mskCodigo->text()))
+        return;
     if (QProd_CodBarra.isEmpty()) {
         mskCodigo->clear();
         mskCodigo->setFocus();
@@ -753,8 +827,7 @@ bool TFrmVendas::grdVendasKeyDown() {
     const int atual = grdVendas->currentIndex().isValid() ? grdVendas->currentIndex().row() : 0;
     const int linha = atual < cdsitensVendas.size() ? atual : 0;
     if (askYesNo(QStringLiteral("Deseja realmente excluir o item ") + cdsitensVendas.at(linha).descricao +
-                     QStringLiteral(" da venda?"),
-                 QString(), true)) {
+                 QStringLiteral(" da venda?"))) {
         cdsitensVendas.removeAt(linha);
         modeloVendas_->refresh();
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
@@ -804,14 +877,18 @@ void TFrmVendas::abreConsultaProduto() {
     connect(&consulta, &TFrmConsProduto::registroAtualMudou, this, [this] { guarded([this] { dsProdutosDataChange(); }); });
     connect(&consulta, &TFrmConsProduto::produtoEscolhido, this,
             [this](const QString& codigoBarra) { mskCodigo->setText(codigoBarra); });
-    consulta.exec();
+    const QString imagemAntes = imagemMostrada_;
+    // Left without a pick: the photo shown before comes back.
+    if (consulta.exec() != QDialog::Accepted)
+        mostraImagem(imagemAntes);
     consulta.hide();
 }
 
 // ---- Keys and clicks ----
 
 void TFrmVendas::teclaEsc() {
-    if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"), QString(), true)) {
+    // "Não" unless answered on purpose: a scanner's Enter must not close the till.
+    if (askYesNo(QStringLiteral("Deseja fechar a tela de vendas?"))) {
         escondeGradeProduto();
         Button1Click();
     }
@@ -927,13 +1004,6 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::KeyRelease:
-        // Typed from the right as cents, after every key.
-        if (watched == EdtDesconto)
-            guarded([this] { EdtDescontoKeyUp(); });
-        else if (watched == edtRecebido)
-            guarded([this] { edtRecebidoKeyUp(); });
-        break;
     case QEvent::FocusIn: {
         // Coming back from a message box, a look-up or a refused exit is not entering
         // the field.

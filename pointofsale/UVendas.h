@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CentsEdit.h"
 #include "DbQuery.h"
 #include "DbTableModel.h"
 #include "SaleCart.h"
@@ -103,10 +104,10 @@ public:
     QLabel* lbCliente = nullptr;        // the customer's name
     QLineEdit* EDT_CondPagto = nullptr; // the payment method's code as typed
     QLabel* Lbfp = nullptr;             // the method's description
-    QLineEdit* EdtDesconto = nullptr;   // the discount, typed as cents
+    CentsEdit* EdtDesconto = nullptr;   // the discount, typed as cents
     QLineEdit* edtSubToltal = nullptr;  // the total before the discount
     QLineEdit* edtTotalCom = nullptr;   // the total after the discount
-    QLineEdit* edtRecebido = nullptr;   // the amount received, typed as cents
+    CentsEdit* edtRecebido = nullptr;   // the amount received, typed as cents
     QDateEdit* DateRecebimento = nullptr;       // the receive date of codes 2, 3 and 4
     QPushButton* BtnDateRecebimento = nullptr;  // "OK": finishes a dated sale
     TRectangle* Rectangle9 = nullptr;   // the change row
@@ -193,22 +194,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Positions and widths that the layout by width changes.
-    struct Disposicao {
-        int logoX = 8, logoW = 360;
-        int entradaX = 380, entradaW = 300, editW = 284, labelX = 382;
-        int cupomX = 692, cupomW = -1; // -1: up to the window's right edge
-        int botaoX[4] = {-1, -1, -1, -1}; // -1: the four buttons share the width
-        int botaoW = -1;
-    };
-
     void criaControles();
     void FormCreate(Criacao criacao);
     void posiciona();
+    // Fonts that shrink so that a long name or a large total stays whole.
+    static int tamanhoQueCabe(const QWidget* controle, const QString& texto, int maximo, int folga);
+    void ajustaFonte(QLabel* rotulo, int maximo);
+    void ajustaTotal();
+    void mostraProduto(const QString& nome);
     void pintaEntradas(bool venda);
     void escreveQuantidade(const QString& texto);
     Money quantidade() const;
     Money precoDoProduto() const;
+    // Opens QProd_CodBarra on a barcode; false, after the error is shown, when the
+    // database could not answer.
+    bool abreProdutos(const QString& codigoBarra);
     void formataPreco();
     void mostraGradeProduto();
     void escondeGradeProduto();
@@ -246,7 +246,6 @@ private:
     // The pick grid waits until the scanner has sent the whole barcode.
     QTimer* tmrGradeProduto_ = nullptr;
     QString textoGradeProduto_;
-    Disposicao disposicao_;
     QPixmap imagem_;
     QString imagemMostrada_;
     SaleClosingTotals fechamento_;

@@ -37,6 +37,7 @@ QWidget#Panel1 { background-color: white; }
 QWidget#Panel1 QToolButton { background-color: white; color: #174a86; border: none; padding: 4px 10px; }
 QWidget#Panel1 QToolButton:hover { background-color: #dce9f8; }
 QWidget#Panel1 QToolButton:disabled { color: #a5b4c6; background-color: white; }
+QWidget#Panel1 QToolButton:focus { border: 2px solid #ffb900; background-color: #fff4cc; }
 )");
 }
 

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +72,25 @@ constexpr EstadoBotoes kEstados[] = {
     {'E', false, true, {true, false, false, false, false, true}},
 };
 
+// The toolbar's picture, and for the disabled button the same picture grey and
+// faint: the pictures of the style look alike in both states.
+QIcon IconeComEstados(const QIcon& figura, QSize tamanho) {
+    const QPixmap normal = figura.pixmap(tamanho);
+    QImage apagada = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < apagada.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(apagada.scanLine(y));
+        for (int x = 0; x < apagada.width(); ++x) {
+            const int cinza = qGray(linha[x]);
+            const int claro = 150 + cinza * 105 / 255;
+            linha[x] = qRgba(claro, claro, claro, qAlpha(linha[x]) * 35 / 100);
+        }
+    }
+    QIcon icone;
+    icone.addPixmap(normal, QIcon::Normal);
+    icone.addPixmap(QPixmap::fromImage(apagada), QIcon::Disabled);
+    return icone;
+}
+
 } // namespace
 
 TFrmCadastro::TFrmCadastro(TDmDados& dm, Dicas dicas, const QString& nomeFiltro, QWidget* parent)
@@ -111,7 +133,7 @@ void TFrmCadastro::MontaBarra(Dicas dicas, const QString& nomeFiltro) {
                                void (TFrmCadastro::*handler)()) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QString::fromLatin1(nome));
-        b->setIcon(style()->standardIcon(figura));
+        b->setIcon(IconeComEstados(style()->standardIcon(figura), ToolBar1->iconSize()));
         b->setToolTip(dica[indice]);
         b->setStatusTip(dica[indice]);
         b->setAutoRaise(true);

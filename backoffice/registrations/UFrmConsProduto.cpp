@@ -4,6 +4,11 @@
 #include "Paths.h"
 #include "Udm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
 namespace Kordane {
 
 namespace {
@@ -66,8 +71,20 @@ TFrmConsProduto::TFrmConsProduto(TDmDados& dm, QWidget* parent) : TFrmConsulta(D
     const int largura = ini.readInteger(kSecao, QStringLiteral("Width"), 0);
     const int altura = ini.readInteger(kSecao, QStringLiteral("Height"), 0);
     if (largura > 0 && altura > 0) {
-        resize(largura, altura);
-        move(ini.readInteger(kSecao, QStringLiteral("Left"), x()), ini.readInteger(kSecao, QStringLiteral("Top"), y()));
+        // A place remembered on a larger screen is brought within this one, the
+        // title bar included.
+        QRect lugar(ini.readInteger(kSecao, QStringLiteral("Left"), x()), ini.readInteger(kSecao, QStringLiteral("Top"), y()),
+                    largura, altura);
+        if (const QScreen* tela = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = tela->availableGeometry();
+            constexpr int kMoldura = 32;
+            lugar.setSize(lugar.size().boundedTo(area.size() - QSize(0, kMoldura)).expandedTo(minimumSizeHint()));
+            lugar.moveLeft(std::clamp(lugar.left(), area.left(), std::max(area.left(), area.right() + 1 - lugar.width())));
+            lugar.moveTop(std::clamp(lugar.top(), area.top(),
+                                     std::max(area.top(), area.bottom() + 1 - kMoldura - lugar.height())));
+        }
+        resize(lugar.size());
+        move(lugar.topLeft());
     }
     if (ini.readInteger(kSecao, QStringLiteral("State"), 0) == 2)
         setWindowState(windowState() | Qt::WindowMaximized);

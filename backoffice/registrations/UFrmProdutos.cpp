@@ -99,7 +99,7 @@ QLineEdit* nomeSomenteLeitura(QWidget* pai, const char* nome) {
 } // namespace
 
 TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
-    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent) {
+    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent), QProdutos(dm.conexaoA, TDmDados::kQProd + QStringLiteral(" ORDER BY P.COD_PRO")) {
     setObjectName(QStringLiteral("FrmProdutos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     cadastro.tabela = QStringLiteral("PRODUTO");
@@ -275,10 +275,11 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     Image2 = new LabelClicavel(Corpo);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setToolTip(QStringLiteral("CLIQUE NA IMAGEM PARA SELECIONAR A IMAGEM DO PRODUTO"));
-    Image2->setFixedSize(180, 180);
+    // Beside the prices, so that the window fits a screen 1024 pixels wide.
+    Image2->setFixedSize(150, 120);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setFrameShape(QFrame::Box);
-    g->addWidget(Image2, 0, 6, 8, 1);
+    g->addWidget(Image2, linha - 3, 5, 4, 1, Qt::AlignRight | Qt::AlignBottom);
 
     // Handlers.
     auto aoMudar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
@@ -287,6 +288,15 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     auto aoEditar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
         connect(e, &QLineEdit::textEdited, this, [this, h] { guarded([&] { (this->*h)(); }); });
     };
+    // A group or subgroup the save wrote as 1 is no longer that once anything else
+    // writes the field.
+    for (QLineEdit* grupo : {edtCodGrupo, edtSubCodGrupo})
+        connect(grupo, &QLineEdit::textChanged, this, [this, grupo] {
+            if (grupo->text() != QLatin1String("1"))
+                grupoPadrao_.remove(grupo);
+        });
+    connect(edtCodGrupo, &QLineEdit::textEdited, this, [this] { grupoPadrao_.remove(edtCodGrupo); });
+    connect(edtSubCodGrupo, &QLineEdit::textEdited, this, [this] { grupoPadrao_.remove(edtSubCodGrupo); });
     aoMudar(EdtCodMarca, &TFrmProdutos::EdtCodMarcaChange);
     aoMudar(edtCodSec, &TFrmProdutos::edtCodSecChange);
     aoMudar(edtCodGrupo, &TFrmProdutos::edtCodGrupoChange);
@@ -367,8 +377,30 @@ bool TFrmProdutos::eventFilter(QObject* watched, QEvent* event) {
             saida = &TFrmProdutos::EdtDataValidadeExit;
         if (saida)
             guarded([&] { (this->*saida)(); });
+        // A number left is shown as its field's mask says ("30" as 30,00).
+        if (watched == EdtEstMin)
+            Reformata(EdtEstMin, formatMoneyGrouped, true);
+        else if (watched == QtdEstoque)
+            Reformata(QtdEstoque, formatQuantity, false);
+        else if (watched == EdtPrecoPrazo || watched == EdtMargem || watched == edtLucro || watched == edtValor ||
+                 watched == EdtPromocao)
+            Reformata(static_cast<QLineEdit*>(watched), formatMoney, false);
     }
     return TFrmCadastro::eventFilter(watched, event);
+}
+
+void TFrmProdutos::Reformata(QLineEdit* campo, QString (*formato)(Money), bool agrupado) {
+    QString texto = Trim(campo->text());
+    if (agrupado)
+        texto.remove(u'.');
+    const std::optional<Money> valor = parseDecimalBr(texto);
+    if (!valor)
+        return; // what is no number stays as typed: the save says so
+    const QString formatado = formato(*valor);
+    if (formatado != campo->text()) {
+        const QSignalBlocker bloqueio(campo);
+        campo->setText(formatado);
+    }
 }
 
 void TFrmProdutos::EdtDataValidadeExit() {
@@ -647,14 +679,28 @@ void TFrmProdutos::Image2Click() {
         showWarning(QStringLiteral("O arquivo escolhido não é uma imagem válida."), kAviso);
         return;
     }
-    // A barcode that is no plain file name gets no photo file.
-    if (!destino.isEmpty() && QFileInfo::exists(escolhido) &&
+    // A barcode that is no plain file name gets no photo file: the picture is not
+    // shown as if it were the product's.
+    if (destino.isEmpty()) {
+        showWarning(QStringLiteral("A foto não foi gravada: o código de barras \"%1\" não pode dar nome a um arquivo "
+                                   "(ele tem barras, pontos no início ou caracteres que um nome de arquivo não aceita).")
+                        .arg(codigoBarra),
+                    kAviso);
+        return;
+    }
+    if (QFileInfo::exists(escolhido) &&
         QFileInfo(escolhido).canonicalFilePath() != QFileInfo(destino).canonicalFilePath()) {
         QFile origem(escolhido);
         QSaveFile alvo(destino);
-        if (origem.open(QIODevice::ReadOnly) && alvo.open(QIODevice::WriteOnly)) {
-            alvo.write(origem.readAll());
-            alvo.commit(); // the old photo is replaced only by a complete copy
+        QString erro;
+        if (!origem.open(QIODevice::ReadOnly))
+            erro = origem.errorString();
+        else if (!alvo.open(QIODevice::WriteOnly) || alvo.write(origem.readAll()) < 0 || !alvo.commit())
+            erro = alvo.errorString(); // the old photo is replaced only by a complete copy
+        if (!erro.isEmpty()) {
+            showWarning(QStringLiteral("A foto não foi gravada em %1.\n\n%2").arg(QDir::toNativeSeparators(destino), erro),
+                        kAviso);
+            return;
         }
     }
     Image2->setPixmap(QPixmap::fromImage(foto.scaled(Image2->size(), Qt::KeepAspectRatio)));
@@ -777,10 +823,7 @@ void TFrmProdutos::FormShow() {
     EdtPrecoPrazoChange();
     EDedit(this, false);
     BtnGravar->setEnabled(false);
-    dm_.QProd.close();
-    dm_.QProd.open();
-    dm_.QProd.first();
-    dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
+    MostraPrimeiro();
 }
 
 bool TFrmProdutos::FormKeyDown(QKeyEvent* event) {
@@ -792,15 +835,92 @@ bool TFrmProdutos::FormKeyDown(QKeyEvent* event) {
 
 // --- save
 
+// A product whose brand, section or unit names no record is never listed again by
+// any search: each code must name its record, and the first that does not is said.
+bool TFrmProdutos::CodigosCadastrados(bool grupoDigitado, bool subGrupoDigitado) {
+    auto codigo = [](const QLineEdit* campo) -> std::optional<int> {
+        try {
+            return StrToInt(Trim(campo->text()));
+        } catch (const EConvertError&) {
+            return std::nullopt;
+        }
+    };
+    struct Verificacao {
+        QLineEdit* campo;
+        QString rotulo;
+        QString sql;
+        std::vector<std::pair<QString, QLineEdit*>> parametros;
+        bool verifica;
+    };
+    const Verificacao verificacoes[] = {
+        {EdtCodMarca, QStringLiteral("Cod.Marc."), QStringLiteral("select CODIGO from MARCAS where CODIGO = :cod"),
+         {{QStringLiteral("cod"), EdtCodMarca}}, true},
+        {edtCodSec, QStringLiteral("Cod.Seção"), QStringLiteral("select COD_SEC from SECAO where COD_SEC = :cod"),
+         {{QStringLiteral("cod"), edtCodSec}}, true},
+        {edtCodGrupo, QStringLiteral("Grupo"),
+         QStringLiteral("select COD_GRUPO from SECAO_GRUPO where COD_GRUPO = :cod and COD_SEC = :cod_sec"),
+         {{QStringLiteral("cod"), edtCodGrupo}, {QStringLiteral("cod_sec"), edtCodSec}}, grupoDigitado},
+        {edtSubCodGrupo, QStringLiteral("SubGrupo"),
+         QStringLiteral("select COD_SUBGRUPO from SECAO_GRUPO_SUBGRUPO where COD_SUBGRUPO = :cod and COD_SEC = :cod_sec "
+                        "and COD_GRUPO = :cod_grupo"),
+         {{QStringLiteral("cod"), edtSubCodGrupo}, {QStringLiteral("cod_sec"), edtCodSec},
+          {QStringLiteral("cod_grupo"), edtCodGrupo}},
+         subGrupoDigitado},
+        {edtCodUniEnt, QStringLiteral("Und.Entrada"),
+         QStringLiteral("select CODIGO from UNIDADE_MEDIDA where CODIGO = :cod"), {{QStringLiteral("cod"), edtCodUniEnt}},
+         true},
+        {edtCodUniSai, QStringLiteral("Und.Saída"),
+         QStringLiteral("select CODIGO from UNIDADE_MEDIDA where CODIGO = :cod"), {{QStringLiteral("cod"), edtCodUniSai}},
+         true},
+    };
+    for (const Verificacao& v : verificacoes) {
+        if (!v.verifica)
+            continue;
+        bool existe = true;
+        Db::Params params;
+        for (const auto& [nome, campo] : v.parametros) {
+            const std::optional<int> c = codigo(campo);
+            if (!c)
+                existe = false;
+            else
+                params.set(nome, *c);
+        }
+        if (existe)
+            existe = !dm_.conexaoA.select(v.sql, params).empty();
+        if (!existe) {
+            showWarning(QStringLiteral("O código informado em \"%1\" não está cadastrado! O produto não foi gravado.")
+                            .arg(v.rotulo),
+                        kAviso);
+            v.campo->setFocus();
+            v.campo->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TFrmProdutos::BtnGravarClick() {
+    // Groups are optional: an empty group or subgroup saves as 1 whether or not it
+    // exists, and 0 is none; another code must exist.
+    auto informado = [this](const QLineEdit* campo) {
+        const QString t = Trim(campo->text());
+        return !t.isEmpty() && t != QLatin1String("0") && !grupoPadrao_.contains(campo);
+    };
+    const bool grupoDigitado = informado(edtCodGrupo);
+    const bool subGrupoDigitado = informado(edtSubCodGrupo);
     for (QLineEdit* codigo : {EdtCodMarca, edtCodGrupo, edtCodUniEnt, edtCodSec, edtSubCodGrupo, edtCodUniSai})
-        if (Trim(codigo->text()).isEmpty())
+        if (Trim(codigo->text()).isEmpty()) {
             codigo->setText(QStringLiteral("1"));
+            if (codigo == edtCodGrupo || codigo == edtSubCodGrupo)
+                grupoPadrao_.insert(codigo);
+        }
     if (Trim(EdtNome->text()).isEmpty()) {
         showMessage(cadastro.msgNomeVazio);
         EdtNome->setFocus();
         return;
     }
+    if (!CodigosCadastrados(grupoDigitado, subGrupoDigitado))
+        return;
     const bool alteracao = Tag == 1;
     Db::Query& q = dm_.Q_executa;
     QString falha;
@@ -878,10 +998,16 @@ void TFrmProdutos::BtnGravarClick() {
                               : QStringLiteral("Cadastro realizado com sucesso!"),
                     kInformacao);
     BtnConsultar->setEnabled(true);
-    dm_.QProd.close();
-    dm_.QProd.open();
-    dm_.QProd.first();
-    dsPesquisaDataChange(dm_.QProd.eof() ? nullptr : &dm_.QProd.current());
+    MostraPrimeiro();
+}
+
+// The first product of the window's own list: what the last search of any window
+// left in the data module's QProd does not decide what this window shows.
+void TFrmProdutos::MostraPrimeiro() {
+    QProdutos.close();
+    QProdutos.open();
+    QProdutos.first();
+    dsPesquisaDataChange(QProdutos.eof() ? nullptr : &QProdutos.current());
 }
 
 } // namespace Kordane

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DbConnection.h"
+#include "DbQuery.h"
 #include "EditData.h"
 #include "Money.h"
 #include "PrecosProduto.h"
 #include "UFrmCadastro.h"
 
 #include <QDate>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -70,6 +72,10 @@ public:
     // The photo of a barcode: on this station, or on the shop's server in network mode.
     static QString CaminhoFoto(const Db::Connection& conexao, const QString& codigoBarra);
 
+    // The products the window opens on and shows again after a save: every product
+    // the searches can list, in the table's order; the searches keep QProd.
+    Db::Query QProdutos;
+
     // The picture dialog; tests replace it.
     std::function<QString(QWidget*)> EscolheImagem;
 
@@ -132,6 +138,14 @@ private:
     void EscrevePrecos(const TPrecosProduto& p);
     TPrecosProduto LePrecos() const;
     void AbreConsulta(std::unique_ptr<TFrmConsulta> consulta, int chamador);
+    // The six codes name their records (the group and subgroup only when typed); the
+    // first that does not is said and gets the focus.
+    bool CodigosCadastrados(bool grupoDigitado, bool subGrupoDigitado);
+    void MostraPrimeiro();
+    // Writes a number field's value as its mask says; what is no number stays.
+    static void Reformata(QLineEdit* campo, QString (*formato)(Money), bool agrupado);
+    // The group and subgroup fields the save wrote as 1 because they were empty.
+    QSet<const QLineEdit*> grupoPadrao_;
     // The stock quantity shown when the product was loaded (none for a new one).
     std::optional<Money> estoqueCarregado_;
 };

@@ -145,9 +145,12 @@ TFrmSecaoGrupo::TFrmSecaoGrupo(TDmDados& dm, QWidget* parent)
                     "EdtNomeGrupo", BtnGravaGrupo, "BtnGravaGrupo", BtnExcluiGrupo, "BtnExcluiGrupo");
     Panel3 = painel("Panel3", QStringLiteral("Sub-Grupos"), DBGrid2, modeloSub_, "DBGrid2", Edit3, "Edit3",
                     EdtNomeSubGrupo, "EdtNomeSubGrupo", Button1, "Button1", Button2, "Button2");
+    // The page is light whatever the window's colours: its captions dark on it.
     TabSheet1->setStyleSheet(QStringLiteral("QLineEdit[papel=\"codigo\"]:enabled { background: yellow; }"
                                             "QLineEdit[papel=\"nome\"]:enabled { background: white; }"
-                                            "QLineEdit:disabled { background: palette(button); }"));
+                                            "QLineEdit:disabled { background: palette(button); }"
+                                            "QLabel { color: #174a86; font-weight: bold; }"
+                                            "QLabel:disabled { color: #55708f; }"));
 
     auto liga = [this](QPushButton* b, void (TFrmSecaoGrupo::*h)()) {
         connect(b, &QPushButton::clicked, this, [this, h] { guarded([&] { (this->*h)(); }); });

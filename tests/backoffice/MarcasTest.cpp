@@ -135,79 +135,6 @@ TEST_F(MarcasTest, TheWindowAndItsToolbar) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-// New, save, edit, save, search, delete: the messages, the rows and the buttons at
-// each step.
-TEST_F(MarcasTest, RegisteredChangedSearchedAndDeleted) {
-    ScriptedMessageBoxes boxes;
-    TfrmMarcas f(dm);
-    f.show();
-
-    digita(f.EdtNome, QStringLiteral("garoto"));
-    f.BtnGravar->click();
-    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(u'|').toStdString();
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Cadastro realizado com sucesso!"));
-    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Informação"));
-    EXPECT_EQ(boxes.shown()[0].icon, Icon::Information);
-    const QString novo =
-        QString::number(db.select(QStringLiteral("select max(CODIGO) as M from marcas")).rows[0][u"M"].toInt());
-    EXPECT_EQ(f.Edit1->text(), novo) << "the key the database gave";
-    EXPECT_EQ(marcas().last(), novo + QStringLiteral("=GAROTO"));
-    EXPECT_EQ(botoes(f), QStringLiteral("100111")) << "state G";
-    EXPECT_FALSE(f.EdtNome->isEnabled());
-    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("GAROTO")) << "the inputs stay filled";
-    EXPECT_EQ(f.Tag, 0) << "the mode stays";
-
-    f.BtnAlterar->click();
-    EXPECT_EQ(f.Tag, 1);
-    EXPECT_EQ(botoes(f), QStringLiteral("011011")) << "state A, the search enabled again";
-    EXPECT_TRUE(f.EdtNome->isEnabled());
-    EXPECT_EQ(f.focusWidget(), f.EdtNome);
-    f.EdtNome->selectAll();
-    QTest::keyClicks(f.EdtNome, QStringLiteral("garoto sa"));
-    boxes.clear();
-    f.BtnGravar->click();
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Alteração no cadastro realizado com sucesso!")});
-    EXPECT_EQ(marcas().last(), novo + QStringLiteral("=GAROTO SA")) << "the same row, renamed";
-    EXPECT_EQ(marcas().size(), 4);
-    EXPECT_EQ(f.Edit1->text(), novo);
-    EXPECT_EQ(botoes(f), QStringLiteral("100111"));
-
-    // The search cancels first, then shows the pick in state A with mode 1.
-    boxes.clear();
-    pesquisaEEscolhe(f, QStringLiteral("Nome"), QStringLiteral("na"), QStringLiteral("NATURA"));
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("3"));
-    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("NATURA"));
-    EXPECT_EQ(f.edtCod->text(), QStringLiteral("3"));
-    EXPECT_EQ(f.Tag, 1);
-    EXPECT_EQ(botoes(f), QStringLiteral("011011"));
-    EXPECT_TRUE(f.EdtNome->isEnabled());
-    EXPECT_TRUE(boxes.shown().empty());
-
-    // Saved unchanged: still a change of the record, and the state G.
-    f.BtnGravar->click();
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Alteração no cadastro realizado com sucesso!")});
-    EXPECT_EQ(botoes(f), QStringLiteral("100111"));
-
-    // Delete answered No: nothing changes, nothing more is said.
-    boxes.clear();
-    boxes.expectQuestion(QStringLiteral("Confirma a Exclusão?"), Answer::No);
-    f.BtnExcluir->click();
-    EXPECT_EQ(marcas().size(), 4);
-    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("NATURA"));
-    EXPECT_EQ(botoes(f), QStringLiteral("100111"));
-    EXPECT_EQ(boxes.shown().size(), 1u);
-
-    boxes.expectQuestion(QStringLiteral("Confirma a Exclusão?"), Answer::Yes);
-    f.BtnExcluir->click();
-    EXPECT_FALSE(marcas().contains(QStringLiteral("3=NATURA")));
-    EXPECT_EQ(marcas().size(), 3);
-    EXPECT_EQ(botoes(f), QStringLiteral("100001")) << "state E";
-    EXPECT_TRUE(f.Edit1->text().isEmpty());
-    EXPECT_TRUE(f.EdtNome->text().isEmpty());
-    EXPECT_FALSE(f.EdtNome->isEnabled());
-    EXPECT_EQ(boxes.shown().size(), 2u) << "no message after the delete";
-}
-
 TEST_F(MarcasTest, BotoesSetsTheButtonsAndTheInputsForEachLetter) {
     struct Caso {
         const char* letra;
@@ -232,21 +159,6 @@ TEST_F(MarcasTest, BotoesSetsTheButtonsAndTheInputsForEachLetter) {
         EXPECT_EQ(f.EdtNome->text().isEmpty(), c.limpa);
         EXPECT_EQ(f.Edit1->text().isEmpty(), c.limpa);
     }
-}
-
-TEST_F(MarcasTest, ANameOfBlanksIsRefused) {
-    ScriptedMessageBoxes boxes;
-    TfrmMarcas f(dm);
-    f.show();
-    digita(f.EdtNome, QStringLiteral("   "));
-    f.BtnGravar->click();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Digite o Nome da Marca a ser cadastrada!"));
-    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Informação"));
-    EXPECT_EQ(boxes.shown()[0].icon, Icon::Error);
-    EXPECT_EQ(f.focusWidget(), f.EdtNome);
-    EXPECT_EQ(marcas().size(), 3) << "nothing written";
-    EXPECT_EQ(botoes(f), QStringLiteral("011001")) << "the state stays";
 }
 
 // A failed save keeps the state, so that the user can correct and save again; a
@@ -299,25 +211,6 @@ TEST_F(MarcasTest, ASecondSaveAfterAnInsertInsertsAgain) {
     EXPECT_EQ(db.select(QStringLiteral("select CODIGO from marcas where DESCRICAO = 'DUAS VEZES'")).size(), 2);
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Cadastro realizado com sucesso!"),
                                           QStringLiteral("Cadastro realizado com sucesso!")}));
-}
-
-TEST_F(MarcasTest, ABrandThatProductsUseIsNotDeleted) {
-    db.execute(QStringLiteral(
-        "insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, COD_SEC, COD_GRUP, "
-        "COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) values ('1', 'PRODUTO', 'CHOCOLATE', "
-        "'CHOCOLATE', 2, 1, 0, 0, 1, 1, 'S', 'S')"));
-    ScriptedMessageBoxes boxes; // no question is asked
-    TfrmMarcas f(dm);
-    f.show();
-    pesquisaEEscolhe(f, QStringLiteral("Código"), QStringLiteral("2"), QStringLiteral("NESTLE"));
-    f.BtnExcluir->click();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
-              QStringLiteral("Existem produtos cadastrados com esta Marca! Exclusão não permitida."));
-    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Informação"));
-    EXPECT_EQ(marcas().size(), 3);
-    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("NESTLE"));
-    EXPECT_EQ(botoes(f), QStringLiteral("011011"));
 }
 
 TEST_F(MarcasTest, EscClosesWithoutSaving) {

@@ -1,4 +1,5 @@
 #include "BackofficeTestSupport.h"
+#include "LabelClicavel.h"
 #include "ModeloDataset.h"
 #include "NumberFormat.h"
 #include "PrecosProduto.h"
@@ -10,6 +11,7 @@
 #include "Udm.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -117,6 +119,12 @@ protected:
         for (const QToolButton* b : {f.BtnNovo, f.BtnGravar, f.BtnCancelar, f.BtnAlterar, f.BtnExcluir, f.BtnConsultar})
             s += b->isEnabled() ? u'1' : u'0';
         return s;
+    }
+    // Shown and active, so that the focus moves as the user sees it.
+    static void mostra(TFrmProdutos& f) {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     }
     static void sai(QLineEdit* e, QLineEdit* proximo) {
         e->setFocus();
@@ -386,15 +394,33 @@ TEST_F(ProdutosTest, ThePhoto) {
     EXPECT_EQ(guardada.readAll(), antes);
     guardada.close();
 
-    // A barcode that would leave the folder: no file, and the product still saves.
+    // A barcode that would leave the folder: no file, said so, and the product still saves.
     boxes.clear();
     f.EdtCodBarra->setText(QStringLiteral("../fora"));
     f.EscolheImagem = [&](QWidget*) { return foto; };
+    const QImage mostrada = f.Image2->pixmap().toImage();
     f.Image2Click();
     EXPECT_FALSE(QFile::exists(Paths::installDir() + QStringLiteral("/fora.jpg")));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("A foto não foi gravada: o código de barras \"../FORA\""))) << boxes.last().toStdString();
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(f.Image2->pixmap().toImage(), mostrada) << "the picture is not shown as the product's";
+    boxes.clear();
     f.EdtNome->setText(QStringLiteral("FORA"));
     f.BtnGravarClick();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+
+    // A photo file that cannot be written (a folder stands in its place): said so,
+    // with the reason, and the picture is not shown.
+    boxes.clear();
+    f.EdtCodBarra->setText(QStringLiteral("456"));
+    ASSERT_TRUE(QDir().mkpath(Paths::productPhotosDir() + QStringLiteral("/456.jpg")));
+    const QImage antesDaFalha = f.Image2->pixmap().toImage();
+    f.Image2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("A foto não foi gravada em "))) << boxes.last().toStdString();
+    EXPECT_GT(boxes.last().size(), boxes.last().indexOf(u'\n') + 2) << "the reason follows";
+    EXPECT_EQ(f.Image2->pixmap().toImage(), antesDaFalha);
 }
 
 TEST_F(ProdutosTest, SideSearchesNeedTheirSectionAndGroup) {
@@ -451,6 +477,121 @@ TEST_F(ProdutosTest, TheExpiryDateHasACalendarAndLeadsToTheToolbar) {
     QTest::keyClick(f.EdtDataValidade, Qt::Key_Tab);
     QTest::qWait(20);
     EXPECT_EQ(QApplication::focusWidget(), f.BtnGravar);
+}
+
+} // namespace
+
+namespace {
+
+// A product saved with a code that names no record would never be found again: the
+// save is refused, naming the field, with the focus there.
+TEST_F(ProdutosTest, ACodeThatNamesNoRecordIsRefusedNamingItsField) {
+    struct Caso {
+        QLineEdit* TFrmProdutos::*campo;
+        const char* codigo;
+        const char* rotulo;
+    };
+    const Caso casos[] = {
+        {&TFrmProdutos::EdtCodMarca, "9", "Cod.Marc."},      {&TFrmProdutos::edtCodSec, "9", "Cod.Seção"},
+        {&TFrmProdutos::edtCodGrupo, "99", "Grupo"},         {&TFrmProdutos::edtSubCodGrupo, "5", "SubGrupo"},
+        {&TFrmProdutos::edtCodUniEnt, "9", "Und.Entrada"},   {&TFrmProdutos::edtCodUniSai, "9", "Und.Saída"},
+        {&TFrmProdutos::EdtCodMarca, "1x", "Cod.Marc."},
+    };
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    mostra(f);
+    auto preenche = [&] {
+        QTest::keyClick(f.EdtNome, Qt::Key_F2);
+        digita(f.EdtNome, QStringLiteral("bombom"));
+        for (auto [campo, codigo] : {std::pair{f.EdtCodMarca, "2"}, {f.edtCodSec, "2"}, {f.edtCodGrupo, "7"},
+                                     {f.edtCodUniEnt, "1"}, {f.edtCodUniSai, "2"}})
+            digita(campo, QString::fromLatin1(codigo));
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rotulo);
+        boxes.clear();
+        preenche();
+        QLineEdit* campo = f.*c.campo;
+        campo->selectAll();
+        digita(campo, QString::fromLatin1(c.codigo));
+        QTest::keyClick(f.EdtNome, Qt::Key_F3);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O código informado em \"%1\" não está cadastrado! O "
+                                                            "produto não foi gravado.")
+                                                 .arg(QString::fromUtf8(c.rotulo))});
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        EXPECT_EQ(quantos(), 0);
+        EXPECT_TRUE(f.BtnGravar->isEnabled()) << "still being entered";
+    }
+    // A group of another section is no group of this one.
+    boxes.clear();
+    preenche();
+    f.edtCodSec->selectAll();
+    digita(f.edtCodSec, QStringLiteral("1"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O código informado em \"Grupo\" não está cadastrado! O produto "
+                                                        "não foi gravado.")});
+    // Codes that name their records (no subgroup: 0) save.
+    boxes.clear();
+    preenche();
+    digita(f.edtSubCodGrupo, QStringLiteral("0"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+    EXPECT_EQ(quantos(), 1);
+}
+
+// A number left is shown as its mask says.
+TEST_F(ProdutosTest, NumbersAreShownAsTheirMasksOnLeaving) {
+    struct Caso {
+        QLineEdit* TFrmProdutos::*campo;
+        const char* digitado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {&TFrmProdutos::EdtEstMin, "1500", "1.500,00"}, {&TFrmProdutos::EdtPrecoPrazo, "30", "30,00"},
+        {&TFrmProdutos::EdtMargem, "2,5", "2,50"},       {&TFrmProdutos::EdtPromocao, "7", "7,00"},
+        {&TFrmProdutos::QtdEstoque, "2,5", "2,500"},     {&TFrmProdutos::edtLucro, "4", "4,00"},
+        {&TFrmProdutos::edtValor, "12", "12,00"},        {&TFrmProdutos::QtdEstoque, "abc", "abc"},
+    };
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    mostra(f);
+    QTest::keyClick(f.EdtNome, Qt::Key_F2);
+    for (const Caso& c : casos) {
+        QLineEdit* campo = f.*c.campo;
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        f.EdtNome->setFocus();
+        EXPECT_EQ(campo->text(), QString::fromUtf8(c.mostrado));
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the last search of any window left in the data module's product query does not
+// decide which product this window opens on, nor which it shows after a save.
+TEST_F(ProdutosTest, TheWindowsOwnListWhateverTheLastSearchLeft) {
+    const qint64 primeiro = produto(QStringLiteral("111"), QStringLiteral("AMENDOIM"), "1", "0", "2", "1");
+    produto(QStringLiteral("222"), QStringLiteral("PACOCA"), "1", "0", "3", "1");
+    dm.QProd.setSql(TDmDados::kQProd + QStringLiteral(" WHERE P.NOME_PRO LIKE :NOME"));
+    dm.QProd.param(QStringLiteral("NOME"), QStringLiteral("PAC%"));
+    dm.QProd.open();
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    f.show();
+    EXPECT_EQ(f.Edit1->text(), QString::number(primeiro));
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("AMENDOIM"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F2);
+    digita(f.EdtNome, QStringLiteral("cocada"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    ASSERT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+    EXPECT_EQ(f.EdtNome->text(), QStringLiteral("AMENDOIM")) << "the first of the window's own list";
+    EXPECT_EQ(dm.QProd.sql(), TDmDados::kQProd + QStringLiteral(" WHERE P.NOME_PRO LIKE :NOME"))
+        << "the searches' query is theirs";
 }
 
 } // namespace

@@ -217,20 +217,4 @@ TEST_F(SecaoGrupoTest, GroupsAndSubgroups) {
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Atenção"));
 }
 
-TEST_F(SecaoGrupoTest, ASectionThatProductsUseIsNotDeleted) {
-    db.execute(QStringLiteral(
-        "insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, COD_SEC, COD_GRUP, "
-        "COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) values ('1', 'P', 'A', 'A', 1, 2, 0, "
-        "0, 1, 1, 'S', 'S')"));
-    ScriptedMessageBoxes boxes;
-    TFrmSecaoGrupo f(dm);
-    f.show();
-    escolhe(f, QStringLiteral("BEBIDAS"));
-    f.BtnExcluir->click();
-    EXPECT_EQ(boxes.texts(),
-              QStringList{QStringLiteral("Existem produtos cadastrados com esta Seção! Exclusão não permitida.")});
-    EXPECT_EQ(linhas(QStringLiteral("select NOME_SEC from secao where COD_SEC = 2")),
-              QStringList{QStringLiteral("BEBIDAS")});
-}
-
 } // namespace

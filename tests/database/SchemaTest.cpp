@@ -1,4 +1,5 @@
 #include "DatabaseSetup.h"
+#include "Passwords.h"
 #include "DbConnection.h"
 #include "TestDatabase.h"
 
@@ -170,6 +171,49 @@ TEST(DatabaseSetup, FirstAdministratorIsCheckedAndStoredHashed) {
     EXPECT_EQ(row[u"NOME_USU"].toString(), QStringLiteral("ADMIN"));
     EXPECT_EQ(row[u"OPERADOR_CAIXA"].toString(), QStringLiteral("N"));
     EXPECT_TRUE(row[u"SENHA_USU"].toString().startsWith(QStringLiteral("$argon2id$")));
+}
+
+// The installer's questions: the name with its limit, the password case rule said, and
+// after a password's fault the password again, not the name.
+TEST(DatabaseSetup, FirstAdministratorConversation) {
+    TestDatabase::recreate();
+    Db::Connection db(TestDatabase::settings());
+    QStringList answers{"NOME_LONGO_", "Maria", "1234567", "abc", "abd", "abc", "ABC"};
+    QStringList conversation;
+    const DatabaseSetup::Conversation c{
+        [&](const QString& prompt, bool secret) -> std::optional<QString> {
+            conversation << (secret ? QStringLiteral("?* ") : QStringLiteral("? ")) + prompt.trimmed();
+            if (answers.isEmpty())
+                return std::nullopt;
+            return answers.takeFirst();
+        },
+        [&](const QString& text) { conversation << QStringLiteral("= ") + text; },
+        [&](const QString& text) { conversation << QStringLiteral("! ") + text; },
+    };
+    const qint64 cod = DatabaseSetup::askForAdministrator(db, c);
+    EXPECT_EQ(conversation,
+              (QStringList{"= O banco de dados ainda não tem administrador. Informe o primeiro administrador.",
+                           "= Na senha, letras maiúsculas e minúsculas não se distinguem.",
+                           "? Nome do administrador (até 10 caracteres):",
+                           "! O nome do administrador deve ter no máximo 10 caracteres.",
+                           "? Nome do administrador (até 10 caracteres):",
+                           "?* Senha (até 6 caracteres):",
+                           "! A senha deve ter no máximo 6 caracteres.",
+                           "?* Senha (até 6 caracteres):",
+                           "?* Repita a senha:",
+                           "! As senhas não conferem. Informe a senha de novo.",
+                           "?* Senha (até 6 caracteres):",
+                           "?* Repita a senha:",
+                           "= Administrador Maria cadastrado."}));
+    const Db::Row row = db.select(QStringLiteral("select * from usuario where COD_USU = :C"), {{"C", cod}}).rows.at(0);
+    EXPECT_EQ(row[u"NOME_USU"].toString(), QStringLiteral("Maria"));
+    EXPECT_TRUE(Passwords::matches(QStringLiteral("AbC"), row[u"SENHA_USU"].toString()));
+
+    // The input ending: nothing stored, said why.
+    TestDatabase::recreate();
+    answers = QStringList{"ana"};
+    EXPECT_THROW(DatabaseSetup::askForAdministrator(db, c), Db::Error);
+    EXPECT_FALSE(DatabaseSetup::hasAdministrator(db));
 }
 
 } // namespace

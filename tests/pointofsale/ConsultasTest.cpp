@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "PosTestSupport.h"
 #include "ProductPhoto.h"
+#include "TRectangle.h"
 #include "UDm.h"
 #include "UFrmConsCliente.h"
 #include "UFrmConsPagamentos.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -270,9 +273,15 @@ TEST_F(ConsultasTest, CustomerLookUpSearchesAtEveryKey) {
     EXPECT_EQ(column(cons.StringGrid1, 1), (QStringList{"ANA SOUZA", "BRUNO LIMA", "CONSUMIDOR FINAL"}));
     EXPECT_EQ(cons.StringGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("TELEFONE"));
 
-    // Esc does not leave it; a double-click hands the code over and closes it.
+    // Esc leaves it without a pick; a double-click hands the code over and closes it.
     QTest::keyClick(cons.EdtCons, Qt::Key_Escape);
-    EXPECT_TRUE(cons.isVisible());
+    EXPECT_FALSE(cons.isVisible());
+    EXPECT_EQ(cons.result(), QDialog::Rejected);
+    EXPECT_EQ(picked.count(), 0);
+    cons.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cons));
+    QTest::keyClick(cons.EdtCons, Qt::Key_Backspace);
+    ASSERT_EQ(column(cons.StringGrid1, 1).value(0), QStringLiteral("ANA SOUZA"));
     doubleClickRow(cons.StringGrid1, 0);
     EXPECT_FALSE(cons.isVisible());
     ASSERT_EQ(picked.count(), 1);
@@ -298,6 +307,81 @@ TEST_F(ConsultasTest, PaymentListHandsTheCodeOverAtEveryClick) {
     EXPECT_EQ(picked.last().at(0).toLongLong(), 3);
     EXPECT_FALSE(lista.isVisible());
     EXPECT_FALSE(lista.QConsCliente.isActive());
+}
+
+// Every column of a look-up in sight with its caption whole.
+void expectColumnsInSight(const QTableView* grid) {
+    int total = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        total += grid->columnWidth(c);
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+    EXPECT_LE(total, grid->viewport()->width()) << grid->window()->objectName().toStdString();
+}
+
+// Each look-up can be left without a pick, by its close button or Esc, and the sales
+// screen is then as it was.
+TEST_F(ConsultasTest, EachLookUpHasAWayBackThatLeavesTheScreenAsItWas) {
+    QDir().mkpath(Paths::productPhotosDir());
+    QDir().mkpath(QFileInfo(Paths::logoFile()).absolutePath());
+    QImage photo(20, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(ProductPhoto::localPath(QStringLiteral("1001")), "JPG"));
+    ASSERT_TRUE(photo.save(Paths::logoFile(), "JPG"));
+    TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
+    vendas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&vendas));
+    QTest::keyClick(&vendas, Qt::Key_F2);
+
+    // Products: moving through the list shows their photos; closed, the logo again.
+    QStringList whileOpen;
+    whenShown<TFrmConsProduto>([&](TFrmConsProduto& cons) {
+        expectColumnsInSight(cons.StringGrid1);
+        auto* fechar = cons.findChild<QPushButton*>(QStringLiteral("btnFechar"));
+        ASSERT_NE(fechar, nullptr);
+        EXPECT_TRUE(fechar->isVisible());
+        QTest::keyClicks(cons.EdtCons, QStringLiteral("ARROZ BRANCO"));
+        QTest::keyClick(cons.EdtCons, Qt::Key_Return);
+        whileOpen << vendas.imagemMostrada();
+        QTest::mouseClick(fechar, Qt::LeftButton);
+    }, [](TFrmConsProduto& cons) { return cons.isActiveWindow(); });
+    QTest::keyClick(vendas.mskCodigo, Qt::Key_F3);
+    EXPECT_EQ(whileOpen, QStringList{ProductPhoto::localPath(QStringLiteral("1001"))});
+    EXPECT_EQ(vendas.imagemMostrada(), Paths::logoFile());
+    EXPECT_TRUE(vendas.mskCodigo->text().isEmpty());
+
+    // The closing panel, with a customer and a method typed.
+    QTest::keyClicks(vendas.mskCodigo, QStringLiteral("1004"));
+    QTest::keyClick(vendas.mskCodigo, Qt::Key_Return);
+    QTest::keyClick(vendas.mskQuantidade, Qt::Key_Return);
+    QTest::keyClick(vendas.mskCodigo, Qt::Key_F4);
+    ASSERT_TRUE(vendas.PNL_Fechamento->isVisible());
+    vendas.EDT_Cliente->setText(QStringLiteral("7"));
+    vendas.EDT_CondPagto->setText(QStringLiteral("3"));
+
+    // Customers: Esc.
+    whenShown<TFrmConsCliente>([&](TFrmConsCliente& cons) {
+        expectColumnsInSight(cons.StringGrid1);
+        EXPECT_NE(cons.findChild<QPushButton*>(QStringLiteral("btnFechar")), nullptr);
+        QTest::keyClick(cons.EdtCons, Qt::Key_Escape);
+    }, [](TFrmConsCliente& cons) { return cons.isActiveWindow(); });
+    QTest::keyClick(vendas.EDT_Cliente, Qt::Key_F3);
+    EXPECT_EQ(vendas.EDT_Cliente->text(), QStringLiteral("7"));
+
+    // Payment methods: a click writes its code at once; closed, the method typed before.
+    QString clicked;
+    whenShown<TFrmPagamentos>([&](TFrmPagamentos& lista) {
+        expectColumnsInSight(lista.StringGrid1);
+        const QRect first = lista.StringGrid1->visualRect(lista.StringGrid1->model()->index(0, 1));
+        QTest::mouseClick(lista.StringGrid1->viewport(), Qt::LeftButton, {}, first.center());
+        clicked = vendas.EDT_CondPagto->text();
+        QTest::mouseClick(lista.findChild<QPushButton*>(QStringLiteral("btnFechar")), Qt::LeftButton);
+    }, [](TFrmPagamentos& lista) { return lista.isActiveWindow(); });
+    QTest::keyClick(vendas.EDT_CondPagto, Qt::Key_F3);
+    EXPECT_EQ(clicked, QStringLiteral("1"));
+    EXPECT_EQ(vendas.EDT_CondPagto->text(), QStringLiteral("3"));
+    EXPECT_EQ(vendas.Lbfp->text(), QStringLiteral("PRAZO 14 DIAS"));
 }
 
 } // namespace

@@ -289,15 +289,21 @@ TEST_F(FechamentoTest, SurchargeDiscountAndCardFee) {
         for (QLineEdit* e : {w->EdtTotal, w->edtSubToltal, w->edtTotalCom})
             EXPECT_EQ(e->text(), QStringLiteral("105,00")) << e->objectName().toStdString();
 
-        // Back in the discount: more than the total before the discount is refused.
+        // Back in the discount: a digit that would take the discount above the total
+        // before the discount is not taken, so no total below zero is ever shown.
         w->EdtDesconto->setFocus();
-        QTest::keyClicks(w->EdtDesconto, QStringLiteral("10501"));
-        press(w->EdtDesconto);
-        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O desconto não pode ser maior que o valor da venda!")});
+        QStringList totais;
+        for (const QString& digito : QString::fromLatin1("105011").split(QString(), Qt::SkipEmptyParts)) {
+            QTest::keyClicks(w->EdtDesconto, digito);
+            totais << w->EdtTotal->text();
+        }
+        EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("10,50"));
+        EXPECT_EQ(totais, (QStringList{QStringLiteral("104,99"), QStringLiteral("104,90"), QStringLiteral("103,95"),
+                                       QStringLiteral("94,50"), QStringLiteral("94,50"), QStringLiteral("94,50")}));
+        EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(focusIn(w->EdtDesconto));
-        EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("105,01"));
-        boxes.clear();
 
+        w->EdtDesconto->selectAll();
         QTest::keyClicks(w->EdtDesconto, QStringLiteral("1000")); // over the selected text
         EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("10,00"));
         press(w->EdtDesconto);
@@ -365,7 +371,7 @@ TEST_F(FechamentoTest, CashGivesChangeAndResetsTheScreen) {
     EXPECT_TRUE(noSale());
     for (QLineEdit* e : {w->EDT_Cliente, w->EDT_CondPagto, w->mskCodigo})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-    for (QLineEdit* e : {w->EdtDesconto, w->edtRecebido, w->edtTroco, w->edtValorUni, w->edtTotalItem})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{w->EdtDesconto, w->edtRecebido, w->edtTroco, w->edtValorUni, w->edtTotalItem})
         EXPECT_EQ(e->text(), QStringLiteral("0,00")) << e->objectName().toStdString();
     EXPECT_TRUE(w->lbCliente->text().isEmpty());
     EXPECT_TRUE(w->Lbfp->text().isEmpty());
@@ -691,6 +697,143 @@ TEST_F(FechamentoTest, LookUpsWriteTheCodeOnF3) {
     EXPECT_EQ(w->EDT_CondPagto->text(), QStringLiteral("7"));
     EXPECT_EQ(w->Lbfp->text(), QStringLiteral("CARTAO"));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Each name and amount of the panel follows what it stands for, at every change.
+TEST_F(FechamentoTest, FiguresFollowEveryChange) {
+    product("111", "10", "S", "100");
+    product("222", "10", "S", "50");
+    method(7, QStringLiteral("CARTAO"), "5", "0");
+    openSaleWith({{"111", ""}, {"222", ""}});
+
+    // Codes erased: their names and the method's surcharge go with them.
+    choose(QStringLiteral("1"), QStringLiteral("7"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("157,50"));
+    w->EDT_Cliente->setFocus();
+    w->EDT_Cliente->selectAll();
+    QTest::keyClick(w->EDT_Cliente, Qt::Key_Backspace);
+    EXPECT_TRUE(w->lbCliente->text().isEmpty());
+    EXPECT_EQ(w->EdtLimitCli->text(), QStringLiteral("0,00"));
+    w->EDT_CondPagto->setFocus();
+    w->EDT_CondPagto->selectAll();
+    QTest::keyClick(w->EDT_CondPagto, Qt::Key_Backspace);
+    EXPECT_TRUE(w->Lbfp->text().isEmpty());
+    for (QLineEdit* e : {w->EdtTotal, w->edtSubToltal, w->edtTotalCom})
+        EXPECT_EQ(e->text(), QStringLiteral("150,00")) << e->objectName().toStdString();
+    boxes.clear();
+
+    // The change follows the total when the discount changes after the amount received.
+    w->EDT_Cliente->setFocus();
+    QTest::keyClicks(w->EDT_Cliente, QStringLiteral("1"));
+    press(w->EDT_Cliente);
+    QTest::keyClicks(w->EDT_CondPagto, QStringLiteral("1"));
+    press(w->EDT_CondPagto);
+    press(w->EdtDesconto);
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("20000"));
+    EXPECT_EQ(w->edtTroco->text(), QStringLiteral("50,00"));
+    w->EdtDesconto->setFocus();
+    settle();
+    QTest::keyClicks(w->EdtDesconto, QStringLiteral("1000"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("140,00"));
+    EXPECT_EQ(w->edtTroco->text(), QStringLiteral("60,00"));
+
+    // Hidden by a click on a cart line, the sale is no longer being finished.
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("FINALIZANDO VENDA"));
+    const QPoint linha = w->grdVendas->visualRect(w->grdVendas->model()->index(0, 1)).center();
+    QTest::mouseClick(w->grdVendas->viewport(), Qt::LeftButton, {}, linha);
+    settle();
+    EXPECT_TRUE(w->PNL_Fechamento->isHidden());
+    EXPECT_EQ(w->lbAvisos->text(), QStringLiteral("00001 - CAIXA OCUPADO"));
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(u'|').toStdString();
+}
+
+// A digit typed in an amount always goes to its end, whatever the mouse or a
+// refusal left in the field.
+TEST_F(FechamentoTest, AmountsTakeEachDigitAtTheirEnd) {
+    product("111", "10", "S", "2000");
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_TRUE(focusIn(w->edtRecebido));
+
+    // A click in the middle of the amount.
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("999"));
+    EXPECT_EQ(w->edtRecebido->text(), QStringLiteral("9,99"));
+    QTest::mouseClick(w->edtRecebido, Qt::LeftButton, {}, QPoint(w->edtRecebido->width() - 40, 20));
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("99"));
+    EXPECT_EQ(w->edtRecebido->text(), QStringLiteral("999,99"));
+    EXPECT_EQ(w->edtRecebido->cursorPosition(), w->edtRecebido->text().size());
+    QTest::keyClick(w->edtRecebido, Qt::Key_Backspace);
+    EXPECT_EQ(w->edtRecebido->text(), QStringLiteral("99,99"));
+    QTest::keyClick(w->edtRecebido, Qt::Key_Left);
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("x7"));
+    EXPECT_EQ(w->edtRecebido->text(), QStringLiteral("999,97"));
+
+    // Refused as short: the next digits are a new amount.
+    press(w->edtRecebido);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O valor recebdo é menor que o valor da venda, Por favor corrigir!")});
+    QTest::keyClicks(w->edtRecebido, QStringLiteral("250000"));
+    EXPECT_EQ(w->edtRecebido->text(), QStringLiteral("2500,00"));
+    EXPECT_EQ(w->edtTroco->text(), QStringLiteral("500,00"));
+
+    // Entering the discount selects it; the release of the key that came in keeps
+    // the selection, so the first digit starts the amount.
+    QTest::keyClick(w->EDT_CondPagto, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(focusIn(w->EdtDesconto));
+    QTest::keyRelease(w->EdtDesconto, Qt::Key_Return);
+    EXPECT_EQ(w->EdtDesconto->selectedText(), QStringLiteral("0,00"));
+    QTest::keyClicks(w->EdtDesconto, QStringLiteral("5"));
+    EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("0,05"));
+}
+
+TEST_F(FechamentoTest, AReceiveDateBeforeTodayIsRefused) {
+    product("111", "100", "S", "30");
+    const qint64 cli = customer(QStringLiteral("CLIENTE"), "100");
+    openSaleWith({{"111", ""}});
+    choose(QString::number(cli), QStringLiteral("4"));
+    w->DateRecebimento->setDate(kDia.addDays(-1));
+    w->DateRecebimento->setFocus();
+    press(w->DateRecebimento);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("A data de recebimento não pode ser anterior à data de hoje!")});
+    EXPECT_TRUE(focusIn(w->DateRecebimento));
+    EXPECT_EQ(sale(number())[u"COD_FPGTO"].toInt(), 0);
+    // Enter in the received field under the date box takes the same date.
+    boxes.clear();
+    w->edtRecebido->setFocus();
+    press(w->edtRecebido);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("A data de recebimento não pode ser anterior à data de hoje!")});
+    EXPECT_EQ(sale(number())[u"COD_FPGTO"].toInt(), 0);
+
+    // Today is a date to receive on.
+    w->DateRecebimento->setDate(kDia);
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
+    boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+    press(w->DateRecebimento);
+    EXPECT_EQ(sale(1)[u"DIAS_RECEBER"].toInt(), 0);
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 4);
+}
+
+// After a dated sale the next one starts with empty codes: typing gives the code typed.
+TEST_F(FechamentoTest, TheCodesStartEmptyAtEachSale) {
+    product("111", "100", "S", "30");
+    openSaleWith({{"111", ""}});
+    choose(QStringLiteral("1"), QStringLiteral("3"));
+    boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Ok);
+    boxes.expectQuestion(QStringLiteral("Deseja imprimir o cumpom?"), Answer::No);
+    press(w->EdtDesconto);
+    press(w->BtnDateRecebimento);
+    ASSERT_TRUE(noSale());
+
+    openSaleWith({{"111", ""}});
+    EXPECT_TRUE(w->EDT_Cliente->text().isEmpty());
+    EXPECT_TRUE(w->EDT_CondPagto->text().isEmpty());
+    EXPECT_TRUE(w->lbCliente->text().isEmpty());
+    EXPECT_TRUE(w->Lbfp->text().isEmpty());
+    choose(QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(w->EDT_Cliente->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->EDT_CondPagto->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Lbfp->text(), QStringLiteral("DINHEIRO"));
+    EXPECT_TRUE(boxes.shown().size() == 2u) << boxes.texts().join(u'|').toStdString();
 }
 
 } // namespace

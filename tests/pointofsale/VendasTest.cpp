@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -586,7 +588,7 @@ TEST_F(VendasTest, CancellingDeletesOnlyThisSalesRow) {
     EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
     EXPECT_TRUE(w->mskCodigo->text().isEmpty());
     EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
-    for (QLineEdit* e : {w->edtValorUni, w->edtTotalItem, w->edtRecebido, w->edtTroco, w->EdtTotal})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{w->edtValorUni, w->edtTotalItem, w->edtRecebido, w->edtTroco, w->EdtTotal})
         EXPECT_EQ(e->text(), QStringLiteral("0,00")) << e->objectName().toStdString();
     EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
     EXPECT_EQ(boxes.shown().size(), 2u);
@@ -644,49 +646,224 @@ TEST_F(VendasTest, WayOutWithNoSale) {
     }
 }
 
-TEST_F(VendasTest, LayoutByWidth) {
-    struct Case {
-        int width;
-        int columns[5];
-        bool compact;
-    };
-    const Case cases[] = {
-        {1100, {100, 150, 50, 72, 100}, true},
-        {1300, {110, 200, -1, 80, 100}, false},
-        {1366, {110, 275, -1, 80, 100}, false},
-        {1000, {110, 250, -1, 100, 100}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+// From 1024 pixels wide up the screen fits: every control inside the window, none
+// over another, the cart's columns whole and in sight, the header's texts whole.
+TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
+    for (int i = 0; i < 12; ++i)
+        product(QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')),
+                QStringLiteral("PRODUTO DE NOME BEM COMPRIDO %1").arg(i), "100000", "S", i % 2 ? "1234,90" : "9,99");
+    for (int largura : {1024, 1100, 1280, 1366}) {
+        SCOPED_TRACE(largura);
         db.execute(QStringLiteral("delete from vendas"));
         TFrmVendas vendas(dm, TFrmVendas::Criacao::SemLogin);
-        vendas.resize(c.width, 768);
+        vendas.Label1->setText(QStringLiteral("Atendente: MARIA APARECIDA DA SILVA"));
+        vendas.lbTitulo->setText(QStringLiteral("SUPERMERCADO BOM PRECO LTDA"));
+        // Shown and laid out as on a screen, though not on this one.
+        vendas.setAttribute(Qt::WA_DontShowOnScreen);
+        vendas.show();
+        vendas.resize(largura, 768);
         QTest::keyClick(&vendas, Qt::Key_F2);
-        for (int col = 0; col < 5; ++col)
-            if (c.columns[col] > 0) {
-                EXPECT_EQ(vendas.grdVendas->columnWidth(col), c.columns[col]) << col;
-            }
-        EXPECT_EQ(vendas.grdVendas->width(), vendas.Rectangle5->width());
-        if (!c.compact)
-            continue;
-        EXPECT_EQ(vendas.grdVendas->width(), 500);
-        EXPECT_EQ(vendas.rectLogo->x(), 5);
-        EXPECT_EQ(vendas.rectLogo->width(), 300);
-        for (QLineEdit* e : {vendas.mskCodigo, vendas.mskQuantidade, vendas.edtValorUni, vendas.edtTotalItem})
-            EXPECT_EQ(e->width(), 239);
-        for (TRectangle* r : {vendas.rectCodB, vendas.rectQtd, vendas.rectVlUni, vendas.rectTotalItem}) {
-            EXPECT_EQ(r->x(), 320);
-            EXPECT_EQ(r->width(), 255);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClicks(vendas.mskCodigo, QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')));
+            QTest::keyClick(vendas.mskCodigo, Qt::Key_Return);
+            QTest::keyClicks(vendas.mskQuantidade, QStringLiteral("999,999"));
+            QTest::keyClick(vendas.mskQuantidade, Qt::Key_Return);
         }
-        for (QLabel* l : {vendas.Label3, vendas.Label4, vendas.Label5, vendas.Label6})
-            EXPECT_EQ(l->x(), 322);
-        EXPECT_EQ(vendas.Rectangle5->x(), 590);
-        EXPECT_EQ(vendas.Rectangle5->width(), 500);
-        EXPECT_EQ(vendas.SpeedButton5->x(), 0);
-        EXPECT_EQ(vendas.SpeedButton3->x(), 250);
-        EXPECT_EQ(vendas.SpeedButton4->x(), 500);
-        EXPECT_EQ(vendas.SpeedButton6->x(), 780);
+        ASSERT_EQ(vendas.cdsitensVendas.size(), 12);
+        QTest::keyClick(&vendas, Qt::Key_F2); // the layout again, the sale as it is
+        ASSERT_EQ(vendas.size(), QSize(largura, 768));
+        vendas.ensurePolished();
+        for (QWidget* filho : vendas.findChildren<QWidget*>())
+            filho->ensurePolished();
+
+        const QRect janela(0, 0, largura, 768);
+        auto onde = [&](const QWidget* c) { return QRect(c->mapTo(&vendas, QPoint(0, 0)), c->size()); };
+        const std::vector<QWidget*> cabecalho = {vendas.Label1, vendas.lbCaixa, vendas.lbTitulo, vendas.Button2,
+                                                 vendas.Button1};
+        const std::vector<QWidget*> corpo = {
+            vendas.rectItemNome, vendas.rectLogo,  vendas.Label3,     vendas.rectCodB,     vendas.Label4,
+            vendas.rectQtd,      vendas.Label5,    vendas.rectVlUni,  vendas.Label6,       vendas.rectTotalItem,
+            vendas.Rectangle6,   vendas.Rectangle7, vendas.Rectangle5, vendas.CB,          vendas.SpeedButton5,
+            vendas.SpeedButton3, vendas.SpeedButton4, vendas.SpeedButton6};
+        for (const auto* grupo : {&cabecalho, &corpo})
+            for (size_t a = 0; a < grupo->size(); ++a) {
+                const QWidget* c = (*grupo)[a];
+                EXPECT_TRUE(janela.contains(onde(c))) << c->objectName().toStdString();
+                for (size_t b = a + 1; b < grupo->size(); ++b)
+                    EXPECT_FALSE(onde(c).intersects(onde((*grupo)[b])))
+                        << c->objectName().toStdString() << " over " << (*grupo)[b]->objectName().toStdString();
+            }
+        for (QLabel* l : {vendas.Label1, vendas.lbCaixa, vendas.lbTitulo, vendas.Label3, vendas.Label4, vendas.Label5,
+                          vendas.Label6})
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->objectName().toStdString();
+
+        // The cart: as wide as its rectangle, every column in sight, the numbers whole.
+        QTableView* grade = vendas.grdVendas;
+        EXPECT_EQ(grade->width(), vendas.Rectangle5->width());
+        int soma = 0;
+        for (int col = 0; col < 5; ++col)
+            soma += grade->columnWidth(col);
+        EXPECT_LE(soma, grade->viewport()->width());
+        EXPECT_GE(grade->columnWidth(1), 120) << "room for the product's name";
+        const QFontMetrics letras(grade->font());
+        for (int col : {0, 2, 3, 4}) {
+            EXPECT_GE(grade->columnWidth(col), grade->horizontalHeader()->sectionSizeHint(col)) << col;
+            for (int row = 0; row < grade->model()->rowCount(); ++row)
+                EXPECT_LE(letras.horizontalAdvance(grade->model()->index(row, col).data().toString()) + 6,
+                          grade->columnWidth(col))
+                    << col << ' ' << row;
+        }
+        // The sale total, however large, stays whole.
+        EXPECT_LE(QFontMetrics(vendas.EdtTotal->font()).horizontalAdvance(vendas.EdtTotal->text()),
+                  vendas.EdtTotal->width())
+            << vendas.EdtTotal->text().toStdString();
+
+        // The closing panel inside the window, under the header.
+        QTest::keyClick(&vendas, Qt::Key_F4);
+        ASSERT_FALSE(vendas.PNL_Fechamento->isHidden());
+        EXPECT_TRUE(janela.contains(onde(vendas.PNL_Fechamento)));
+        EXPECT_GE(vendas.PNL_Fechamento->y(), 56);
     }
+}
+
+// The questions that end the program, cancel the sale or drop a line answer "Não"
+// to a plain Enter.
+TEST_F(VendasTest, QuestionsThatEndOrDiscardDefaultToNo) {
+    product("111", "ARROZ", "10", "S", "2");
+    openSale();
+    enter("111");
+    boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::No);
+    w->grdVendas->setFocus();
+    QTest::keyClick(w->grdVendas, Qt::Key_F6);
+    boxes.expectQuestion(QStringLiteral("Deseja cancelar esta venda?"), Answer::No);
+    QTest::keyClick(w->mskCodigo, Qt::Key_F5);
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::No);
+    QTest::keyClick(w->mskCodigo, Qt::Key_Escape);
+    boxes.expectQuestion(QStringLiteral("Deseja fechar a tela de vendas?"), Answer::No);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    for (const ScriptedMessageBoxes::Shown& q : boxes.shown()) {
+        EXPECT_EQ(q.buttons, MessageBoxes::Buttons::YesNo) << q.text.toStdString();
+        EXPECT_EQ(q.defaultAnswer, Answer::No) << q.text.toStdString();
+    }
+}
+
+// The real boxes, with a clock the test moves: what a scanner sends while a box comes
+// up does not answer it.
+class CaixasReais {
+public:
+    explicit CaixasReais(ScriptedMessageBoxes& roteiro) : roteiro_(roteiro) { setMessageBoxes(&caixas); }
+    ~CaixasReais() { setMessageBoxes(&roteiro_); }
+    qint64 agora = 0;
+    QtMessageBoxes caixas{[this] { return agora; }};
+
+private:
+    ScriptedMessageBoxes& roteiro_;
+};
+
+// Keys sent to what has the focus in the box, as a scanner's arrive.
+void leitor(QMessageBox& caixa, const QString& teclas) {
+    for (QChar c : teclas) {
+        QWidget* alvo = caixa.focusWidget() ? caixa.focusWidget() : &caixa;
+        if (c == u'\r')
+            QTest::keyClick(alvo, Qt::Key_Return);
+        else
+            QTest::keyClicks(alvo, QString(c));
+    }
+}
+
+// The cashier, after reading it, answers the box with Enter; a box that does not
+// close fails the test instead of leaving it waiting.
+void responde(QMessageBox& caixa) {
+    leitor(caixa, QStringLiteral("\r"));
+    if (caixa.isVisible()) {
+        ADD_FAILURE() << "Enter did not answer the box";
+        caixa.reject();
+    }
+}
+
+bool pronta(QMessageBox& caixa) { return caixa.isActiveWindow(); }
+
+TEST_F(VendasTest, EscThenAScanLeavesTheScreenOpen) {
+    CaixasReais reais(boxes);
+    QSignalSpy ended(w.get(), &TFrmVendas::programaTerminou);
+    show();
+    QString pergunta;
+    bool abertaDepoisDaLeitura = false;
+    whenShown<QMessageBox>(
+        [&](QMessageBox& caixa) {
+            pergunta = caixa.text();
+            leitor(caixa, QStringLiteral("7891234567895\r"));
+            abertaDepoisDaLeitura = caixa.isVisible();
+            // The cashier, later, presses Enter: "Não".
+            reais.agora += 1000;
+            responde(caixa);
+        },
+        pronta);
+    QTest::keyClick(w->mskCodigo, Qt::Key_Escape);
+    EXPECT_EQ(pergunta, QStringLiteral("Deseja fechar a tela de vendas?"));
+    EXPECT_TRUE(abertaDepoisDaLeitura);
+    EXPECT_FALSE(w->programaEncerrado());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(w->isVisible());
+}
+
+// A database error in the middle of a scan says in Portuguese what failed, and waits
+// for the cashier to read it.
+TEST_F(VendasTest, ADatabaseErrorDuringAScanWaitsToBeRead) {
+    product("7891234567895", "ARROZ", "10", "S", "2");
+    openSale();
+    CaixasReais reais(boxes);
+    db.execute(QStringLiteral("rename table produto to produto_fora"));
+    QString mensagem;
+    bool abertaDepoisDaLeitura = false;
+    whenShown<QMessageBox>(
+        [&](QMessageBox& caixa) {
+            mensagem = caixa.text();
+            leitor(caixa, QStringLiteral("891234567895\r"));
+            abertaDepoisDaLeitura = caixa.isVisible();
+            reais.agora += 1000;
+            responde(caixa);
+        },
+        pronta);
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("7"));
+    db.execute(QStringLiteral("rename table produto_fora to produto"));
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro ao consultar o produto no banco de dados!\n\n")))
+        << mensagem.toStdString();
+    EXPECT_GT(mensagem.size(), QStringLiteral("Erro ao consultar o produto no banco de dados!\n\n").size());
+    EXPECT_TRUE(abertaDepoisDaLeitura);
+    EXPECT_EQ(w->mskCodigo->text(), QStringLiteral("7")) << "nothing of the rest was typed anywhere";
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+    EXPECT_TRUE(w->VendaAberta);
+}
+
+// The product's name and price follow the barcode: a pick from the grid names the
+// product picked, a barcode erased names none.
+TEST_F(VendasTest, TheProductShownFollowsTheBarcode) {
+    product("123", "FEIJAO CARIOCA", "10", "S", "1");
+    product("123", "FEIJAO PRETO", "10", "S", "2");
+    product("555", "ARROZ", "10", "S", "7");
+    openSale();
+    enter("555");
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("ARROZ"));
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("12"));
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("0,00")) << "the last line's total is gone";
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->grdProduto->isVisible(); }, 2000));
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    QTest::keyClick(w->grdProduto, Qt::Key_Down);
+    QTest::keyClick(w->grdProduto, Qt::Key_Return);
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("FEIJAO PRETO"));
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("2,00"));
+
+    // Erased by the cashier: no product.
+    w->mskCodigo->setFocus();
+    w->mskCodigo->selectAll();
+    QTest::keyClick(w->mskCodigo, Qt::Key_Backspace);
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
 }
 
 } // namespace

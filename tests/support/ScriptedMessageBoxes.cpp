@@ -22,9 +22,9 @@ void ScriptedMessageBoxes::show(Icon icon, const QString& caption, const QString
     shown_.push_back({icon, caption, text});
 }
 
-MessageBoxes::Answer ScriptedMessageBoxes::ask(Icon icon, const QString& caption, const QString& text, Buttons,
+MessageBoxes::Answer ScriptedMessageBoxes::ask(Icon icon, const QString& caption, const QString& text, Buttons buttons,
                                                Answer defaultAnswer) {
-    shown_.push_back({icon, caption, text});
+    shown_.push_back({icon, caption, text, buttons, defaultAnswer});
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return defaultAnswer;

@@ -16,6 +16,9 @@ public:
         Icon icon;
         QString caption;
         QString text;
+        // Of a question: its buttons and the answer a plain Enter gives.
+        Buttons buttons = Buttons::Ok;
+        Answer defaultAnswer = Answer::Ok;
     };
 
     ScriptedMessageBoxes();
