@@ -361,7 +361,12 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("Conectar via rede"), QStringLiteral("Backup de dados"),
                           QStringLiteral("Atualizar"), QStringLiteral("Suporte"), QStringLiteral("&Fornecedor"),
                           QStringLiteral("&Entradas no Estoque"), QStringLiteral("&Formas de Pagamentos"),
-                          QStringLiteral("&Outras Saídas")};
+                          QStringLiteral("&Outras Saídas"),
+                          // Relatórios: the registration lists, goods in and goods out
+                          QStringLiteral("C&liente"), QStringLiteral("&Fornecedor"), QStringLiteral("Vendedor"),
+                          QStringLiteral("&Produto"), QStringLiteral("Classificação &de Cliente"),
+                          QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("Marcas"),
+                          QStringLiteral("&Entradas"), QStringLiteral("&Outras Saídas")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);
