@@ -435,36 +435,33 @@ TEST_F(RelSaidasTest, AsTheUserSeesThem) {
     saidas.show();
     entradas.EdtDataIni->setDate(QDate(2024, 5, 10));
     saidas.EdtDataIni->setDate(QDate(2024, 5, 10));
-    RecordingReports reports;
-    // Each report laid out before the next click opens its window's queries again.
-    auto clica = [&](QPushButton* botao) {
-        botao->click();
-        ASSERT_FALSE(reports.runs.empty());
-        reports.runs.back().document->layoutAll();
-    };
-    clica(entradas.BtnVis);
-    clica(entradas.BitBtn1);
-    clica(saidas.BtnVis);
-    saidas.EdtDataFin->setDate(QDate(2024, 5, 10));
-    clica(saidas.BtnVis);
-    ASSERT_EQ(reports.runs.size(), 4u);
-    const char* nomes[] = {"rel-entradas", "rel-entradas-itens", "rel-saidas", "rel-saidas-um-documento"};
     for (QDialog* janela : {static_cast<QDialog*>(&entradas), static_cast<QDialog*>(&saidas)}) {
         const QImage shot = janela->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         if (!pasta.isEmpty())
             shot.save(QStringLiteral("%1/%2.png").arg(pasta, janela->objectName()));
     }
-    for (size_t i = 0; i < reports.runs.size(); ++i)
+    // Each preview looked at while its window's queries hold its rows, as the modal
+    // preview is.
+    RecordingReports reports;
+    auto mostra = [&](QPushButton* botao, const char* nome) {
+        botao->click();
+        ASSERT_FALSE(reports.runs.empty());
         for (const QSize tamanho : {QSize(1024, 768), QSize(1366, 768)}) {
-            TFrmVisualizaRelatorio v(reports.runs[i].document, ReportExport::None);
+            TFrmVisualizaRelatorio v(reports.runs.back().document, ReportExport::None);
             v.resize(tamanho);
             v.show();
             QApplication::processEvents();
             ASSERT_FALSE(v.Pagina->pixmap().isNull());
             if (!pasta.isEmpty())
-                v.grab().save(QStringLiteral("%1/%2-%3.png").arg(pasta, QString::fromLatin1(nomes[i])).arg(tamanho.width()));
+                v.grab().save(QStringLiteral("%1/%2-%3.png").arg(pasta, QString::fromLatin1(nome)).arg(tamanho.width()));
         }
+    };
+    mostra(entradas.BtnVis, "rel-entradas");
+    mostra(entradas.BitBtn1, "rel-entradas-itens");
+    mostra(saidas.BtnVis, "rel-saidas");
+    saidas.EdtDataFin->setDate(QDate(2024, 5, 10));
+    mostra(saidas.BtnVis, "rel-saidas-um-documento");
 }
 
 } // namespace
