@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "Guarded.h"
-#include "LetrasMaiusculas.h"
 #include "Report.h"
 #include "UFrmConsFornecedor.h"
 #include "Ubibliotecas.h"
@@ -13,10 +12,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace Kordane {
@@ -32,47 +29,15 @@ TFrmRelEntradas::TFrmRelEntradas(TDmDados& dm, QWidget* parent) : JanelaDeRelato
     Entradas->setObjectName(QStringLiteral("Entradas"));
 
     auto* coluna = new QVBoxLayout(this);
-    auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
-    auto* p = new QHBoxLayout(periodo);
-    auto campoData = [periodo](const char* nome) {
-        auto* d = new QDateEdit(periodo);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    EdtDataIni = campoData("EdtDataIni");
-    EdtDataFin = campoData("EdtDataFin");
-    p->addWidget(EdtDataIni);
-    p->addWidget(new QLabel(QStringLiteral("A"), periodo));
-    p->addWidget(EdtDataFin);
-    p->addStretch(1);
-    coluna->addWidget(periodo);
-
-    auto* fornecedor = new QGroupBox(QStringLiteral("Fornecedor"), this);
-    auto* f = new QVBoxLayout(fornecedor);
-    CheckFor = new QCheckBox(QStringLiteral("Todos os Fornecedores"), fornecedor);
-    CheckFor->setObjectName(QStringLiteral("CheckFor"));
-    f->addWidget(CheckFor);
-    auto* linha = new QHBoxLayout;
-    EdtCodFor = new QLineEdit(fornecedor);
-    EdtCodFor->setObjectName(QStringLiteral("EdtCodFor"));
-    EdtCodFor->setMaximumWidth(80);
-    BtnConsFor = new QPushButton(QStringLiteral("..."), fornecedor);
-    BtnConsFor->setObjectName(QStringLiteral("BtnConsFor"));
-    BtnConsFor->setToolTip(QStringLiteral("Consultar Fornecedor"));
-    BtnConsFor->setFixedWidth(28);
-    EdtNomeFor = new QLineEdit(fornecedor);
-    EdtNomeFor->setObjectName(QStringLiteral("EdtNomeFor"));
-    EdtNomeFor->setReadOnly(true);
-    EdtNomeFor->setFocusPolicy(Qt::NoFocus);
-    EdtNomeFor->setValidator(new LetrasMaiusculas(EdtNomeFor));
-    EdtNomeFor->setMinimumWidth(300);
-    linha->addWidget(EdtCodFor);
-    linha->addWidget(BtnConsFor);
-    linha->addWidget(EdtNomeFor, 1);
-    f->addLayout(linha);
-    coluna->addWidget(fornecedor);
+    coluna->addWidget(grupoPeriodo(EdtDataIni, EdtDataFin));
+    const QString nomes[4] = {QStringLiteral("CheckFor"), QStringLiteral("EdtCodFor"), QStringLiteral("BtnConsFor"),
+                              QStringLiteral("EdtNomeFor")};
+    coluna->addWidget(grupoCodigoENome(QStringLiteral("Fornecedor"), QStringLiteral("Todos os Fornecedores"),
+                                       QStringLiteral("Consultar Fornecedor"), nomes, fornecedor_));
+    CheckFor = fornecedor_.todos;
+    EdtCodFor = fornecedor_.codigo;
+    BtnConsFor = fornecedor_.consulta;
+    EdtNomeFor = fornecedor_.nome;
 
     auto* pagamento = new QGroupBox(QStringLiteral("Forma de Pagamento"), this);
     auto* g = new QHBoxLayout(pagamento);
@@ -105,12 +70,6 @@ TFrmRelEntradas::TFrmRelEntradas(TDmDados& dm, QWidget* parent) : JanelaDeRelato
     resize(560, 300);
 }
 
-void TFrmRelEntradas::showEvent(QShowEvent* event) {
-    JanelaDeRelatorio::showEvent(event);
-    if (!event->spontaneous())
-        guarded([&] { FormShow(); });
-}
-
 void TFrmRelEntradas::FormShow() {
     EdtDataIni->setDate(today());
     EdtDataFin->setDate(today());
@@ -119,15 +78,7 @@ void TFrmRelEntradas::FormShow() {
     EdtDataIni->setFocus();
 }
 
-void TFrmRelEntradas::CheckForClick() {
-    const bool todos = CheckFor->isChecked();
-    EdtCodFor->clear();
-    EdtNomeFor->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtCodFor, EdtNomeFor, BtnConsFor})
-        w->setEnabled(!todos);
-    if (!todos)
-        EdtCodFor->setFocus();
-}
+void TFrmRelEntradas::CheckForClick() { todosClick(fornecedor_); }
 
 void TFrmRelEntradas::EdtCodForChange() {
     Db::ResultSet r;
@@ -149,11 +100,8 @@ void TFrmRelEntradas::BtnConsForClick() {
 }
 
 void TFrmRelEntradas::RecebeCampos(int chamador, const CamposDaConsulta& campos) {
-    if (chamador != TFrmConsFornecedor::RelatorioEntradas)
-        return;
-    for (const auto& [nome, valor] : campos)
-        if (auto* campo = findChild<QLineEdit*>(nome))
-            campo->setText(valor.toString());
+    if (chamador == TFrmConsFornecedor::RelatorioEntradas)
+        escreveCampos(campos);
 }
 
 ConsultasMovimento::FiltroEntradas TFrmRelEntradas::filtro() const {
@@ -168,10 +116,7 @@ ConsultasMovimento::FiltroEntradas TFrmRelEntradas::filtro() const {
 
 void TFrmRelEntradas::Visualiza(DatasetDaJanela& dados, const ConsultasMovimento::Consulta& consulta,
                                 const QString& nome, const QString& modelo) {
-    dados.close();
-    dados.setSql(consulta.sql);
-    dados.params() = consulta.params;
-    dados.open();
+    abre(dados, consulta.sql, consulta.params);
     Report report;
     bindEmpresa(report, QStringLiteral("Empresa"));
     report.bind(nome, dados);
@@ -189,10 +134,5 @@ void TFrmRelEntradas::BitBtn1Click() {
 }
 
 void TFrmRelEntradas::BtnSairClick() { close(); }
-
-void TFrmRelEntradas::done(int r) {
-    FecharTabelas(this);
-    JanelaDeRelatorio::done(r);
-}
 
 } // namespace Kordane

@@ -26,7 +26,7 @@ public:
     // The supplier name shown for a code that no supplier has.
     static const QString kNenhumEncontrado;
 
-    void FormShow();
+    void FormShow() override;
     void CheckForClick();
     void EdtCodForChange();
     void BtnConsForClick();
@@ -54,13 +54,11 @@ public:
     DatasetDaJanela* Q_RelEntradas = nullptr; // "Entradas"
     DatasetDaJanela* Entradas = nullptr;      // "ItensEntradas"
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int r) override;
-
 private:
     void Visualiza(DatasetDaJanela& dados, const ConsultasMovimento::Consulta& consulta, const QString& nome,
                    const QString& modelo);
+
+    CodigoENome fornecedor_;
 };
 
 } // namespace Kordane

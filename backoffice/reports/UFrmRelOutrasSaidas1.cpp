@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "Guarded.h"
-#include "LetrasMaiusculas.h"
 #include "Report.h"
 #include "UFrmConsClientes01.h"
 #include "Ubibliotecas.h"
@@ -12,10 +11,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace Kordane {
@@ -31,48 +28,16 @@ TFrmRelOutrasSaidas::TFrmRelOutrasSaidas(TDmDados& dm, QWidget* parent) : Janela
     Total->setObjectName(QStringLiteral("Total"));
 
     auto* coluna = new QVBoxLayout(this);
-    auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
-    auto* p = new QHBoxLayout(periodo);
-    auto campoData = [periodo](const char* nome) {
-        auto* d = new QDateEdit(periodo);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    EdtDataIni = campoData("EdtDataIni");
-    EdtDataFin = campoData("EdtDataFin");
-    p->addWidget(EdtDataIni);
-    p->addWidget(new QLabel(QStringLiteral("A"), periodo));
-    p->addWidget(EdtDataFin);
-    p->addStretch(1);
-    coluna->addWidget(periodo);
-
-    auto* cliente = new QGroupBox(QStringLiteral("Cliente"), this);
-    auto* c = new QVBoxLayout(cliente);
-    CheckCliente = new QCheckBox(QStringLiteral("Todos os Clientes"), cliente);
-    CheckCliente->setObjectName(QStringLiteral("CheckCliente"));
+    coluna->addWidget(grupoPeriodo(EdtDataIni, EdtDataFin));
+    const QString nomes[4] = {QStringLiteral("CheckCliente"), QStringLiteral("EdtCodCli"), QStringLiteral("BtnConsCli"),
+                              QStringLiteral("EdtNomeCli")};
+    coluna->addWidget(grupoCodigoENome(QStringLiteral("Cliente"), QStringLiteral("Todos os Clientes"),
+                                       QStringLiteral("Consultar Cliente"), nomes, cliente_));
+    CheckCliente = cliente_.todos;
+    EdtCodCli = cliente_.codigo;
+    BtnConsCli = cliente_.consulta;
+    EdtNomeCli = cliente_.nome;
     CheckCliente->setChecked(true);
-    c->addWidget(CheckCliente);
-    auto* linha = new QHBoxLayout;
-    EdtCodCli = new QLineEdit(cliente);
-    EdtCodCli->setObjectName(QStringLiteral("EdtCodCli"));
-    EdtCodCli->setMaximumWidth(80);
-    BtnConsCli = new QPushButton(QStringLiteral("..."), cliente);
-    BtnConsCli->setObjectName(QStringLiteral("BtnConsCli"));
-    BtnConsCli->setToolTip(QStringLiteral("Consultar Cliente"));
-    BtnConsCli->setFixedWidth(28);
-    EdtNomeCli = new QLineEdit(cliente);
-    EdtNomeCli->setObjectName(QStringLiteral("EdtNomeCli"));
-    EdtNomeCli->setReadOnly(true);
-    EdtNomeCli->setFocusPolicy(Qt::NoFocus);
-    EdtNomeCli->setValidator(new LetrasMaiusculas(EdtNomeCli));
-    EdtNomeCli->setMinimumWidth(300);
-    linha->addWidget(EdtCodCli);
-    linha->addWidget(BtnConsCli);
-    linha->addWidget(EdtNomeCli, 1);
-    c->addLayout(linha);
-    coluna->addWidget(cliente);
 
     auto* botoes = new QHBoxLayout;
     BtnVis = new QPushButton(QStringLiteral("&Visualizar"), this);
@@ -91,27 +56,13 @@ TFrmRelOutrasSaidas::TFrmRelOutrasSaidas(TDmDados& dm, QWidget* parent) : Janela
     resize(560, 240);
 }
 
-void TFrmRelOutrasSaidas::showEvent(QShowEvent* event) {
-    JanelaDeRelatorio::showEvent(event);
-    if (!event->spontaneous())
-        guarded([&] { FormShow(); });
-}
-
 void TFrmRelOutrasSaidas::FormShow() {
     CheckClienteClick();
     EdtDataIni->setDate(today());
     EdtDataFin->setDate(today());
 }
 
-void TFrmRelOutrasSaidas::CheckClienteClick() {
-    const bool todos = CheckCliente->isChecked();
-    EdtCodCli->clear();
-    EdtNomeCli->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtCodCli, EdtNomeCli, BtnConsCli})
-        w->setEnabled(!todos);
-    if (!todos)
-        EdtCodCli->setFocus();
-}
+void TFrmRelOutrasSaidas::CheckClienteClick() { todosClick(cliente_); }
 
 void TFrmRelOutrasSaidas::BtnConsCliClick() {
     TFrmConsClientes01 consulta(dm_, this);
@@ -122,11 +73,8 @@ void TFrmRelOutrasSaidas::BtnConsCliClick() {
 }
 
 void TFrmRelOutrasSaidas::RecebeCampos(int chamador, const CamposDaConsulta& campos) {
-    if (chamador != TFrmConsClientes01::RelatorioOutrasSaidas)
-        return;
-    for (const auto& [nome, valor] : campos)
-        if (auto* campo = findChild<QLineEdit*>(nome))
-            campo->setText(valor.toString());
+    if (chamador == TFrmConsClientes01::RelatorioOutrasSaidas)
+        escreveCampos(campos);
 }
 
 ConsultasMovimento::FiltroSaidas TFrmRelOutrasSaidas::filtro() const {
@@ -140,16 +88,11 @@ ConsultasMovimento::FiltroSaidas TFrmRelOutrasSaidas::filtro() const {
 
 void TFrmRelOutrasSaidas::BtnVisClick() {
     const ConsultasMovimento::FiltroSaidas f = filtro();
-    auto abre = [](DatasetDaJanela& dados, const ConsultasMovimento::Consulta& consulta) {
-        dados.close();
-        dados.setSql(consulta.sql);
-        dados.params() = consulta.params;
-        dados.open();
-    };
     // The footer's total covers the documents listed: the period, and the client
     // when one is chosen.
-    abre(*Total, ConsultasMovimento::totalSaidas(f));
-    abre(*QRelOS, ConsultasMovimento::saidas(f));
+    const ConsultasMovimento::Consulta total = ConsultasMovimento::totalSaidas(f), lista = ConsultasMovimento::saidas(f);
+    abre(*Total, total.sql, total.params);
+    abre(*QRelOS, lista.sql, lista.params);
     // The lines only when exactly one document is listed.
     Item_Saida->close();
     Item_Saida->setSql(ConsultasMovimento::sqlItensSaida());
@@ -166,10 +109,5 @@ void TFrmRelOutrasSaidas::BtnVisClick() {
 }
 
 void TFrmRelOutrasSaidas::BtnSairClick() { close(); }
-
-void TFrmRelOutrasSaidas::done(int r) {
-    FecharTabelas(this);
-    JanelaDeRelatorio::done(r);
-}
 
 } // namespace Kordane

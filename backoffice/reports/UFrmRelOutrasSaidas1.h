@@ -22,7 +22,7 @@ class TFrmRelOutrasSaidas : public JanelaDeRelatorio, public ChamadorDaConsulta 
 public:
     explicit TFrmRelOutrasSaidas(TDmDados& dm, QWidget* parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void CheckClienteClick();
     void BtnConsCliClick();
     void BtnVisClick();
@@ -47,9 +47,8 @@ public:
     DatasetDaJanela* Item_Saida = nullptr; // "Itens"
     DatasetDaJanela* Total = nullptr;      // "Total"
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int r) override;
+private:
+    CodigoENome cliente_;
 };
 
 } // namespace Kordane

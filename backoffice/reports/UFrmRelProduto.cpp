@@ -3,7 +3,6 @@
 #include "GrupoDeOpcoes.h"
 
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace Kordane {
 
@@ -40,9 +39,6 @@ const DescricaoLista& TFrmRelProduto::Descricao() {
 TFrmRelProduto::TFrmRelProduto(TDmDados& dm, QWidget* parent)
     : TFrmRelLista(Descricao(), dm, parent), RadioGroup1(Filtro), Label1(LblNome), Edit1(edtNome) {}
 
-void TFrmRelProduto::showEvent(QShowEvent* event) {
-    TFrmRelLista::showEvent(event);
-    BtnImp->setEnabled(true);
-}
+void TFrmRelProduto::FormShow() { BtnImp->setEnabled(true); }
 
 } // namespace Kordane

@@ -20,8 +20,8 @@ public:
     QLabel* Label1 = nullptr;             // "NOME"
     QLineEdit* Edit1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // "&Imprimir" is enabled whenever the window is shown.
+    void FormShow() override;
 };
 
 } // namespace Kordane

@@ -30,19 +30,6 @@ using ::testing::Not;
 
 namespace {
 
-// The texts appear in the report in this order.
-::testing::AssertionResult emOrdem(const QString& texto, const QStringList& partes) {
-    qsizetype desde = 0;
-    for (const QString& p : partes) {
-        const qsizetype i = texto.indexOf(p, desde);
-        if (i < 0)
-            return ::testing::AssertionFailure() << "'" << p.toStdString() << "' missing (in order) in:\n"
-                                                 << texto.toStdString();
-        desde = i + p.size();
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class RelMovimentoTest : public ::testing::Test {
 protected:
     void SetUp() override {
