@@ -39,7 +39,9 @@ protected:
                               "fornecedor"})
             db.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(t)));
         db.execute(QStringLiteral("delete from cliente where COD_CLI <> 1"));
-        db.execute(QStringLiteral("update empresa set FANTASIA_EMP = 'MERCADINHO SÃO JOÃO'"));
+        db.execute(QStringLiteral("delete from empresa"));
+        db.execute(QStringLiteral("insert into empresa (COD_EMP, RAZAO_EMP, FANTASIA_EMP) values (1, 'MERCADINHO', "
+                                  "'MERCADINHO SÃO JOÃO')"));
     }
     void TearDown() override { setClock(nullptr); }
     static void TearDownTestSuite() { TestDatabase::recreate(); }
