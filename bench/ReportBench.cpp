@@ -1,7 +1,9 @@
 // Benchmarks of the report engine: an inventory of 10 and 100 thousand products (the
 // stock inventory's statement and template) rendered to PDF and to CSV, in rows per
 // second, beside the time to fetch the same rows (the floor), and the time the preview
-// takes to show its first page. Needs a MariaDB server of ours on ORVIA_BENCH_PORT
+// takes to show its first page. Then the registration list of the same products (the
+// product list window's statement and template, its rows read by the report as the
+// window binds them) to PDF, and its first page. Needs a MariaDB server of ours on ORVIA_BENCH_PORT
 // (bench.sh starts one); the databases are made and seeded here.
 
 #include "ConsultasEstoque.h"
@@ -10,6 +12,7 @@
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportOutput.h"
+#include "UFrmRelProduto.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,6 +83,45 @@ double median(int runs, const std::function<void()>& work)
     return ms[ms.size() / 2];
 }
 
+// The product list of the registration reports, as "&Visualizar" runs it: the
+// statement bound for the report to read (order "Nome"), the whole list to PDF and
+// the preview's first page, beside the time to fetch the rows.
+void listaDeProdutos(const std::vector<int>& sizes, QTemporaryDir& out)
+{
+    const QString templatePath = QStringLiteral(ORVIA_REPORT_TEMPLATES "/RelProdutos.fr3");
+    const ListaMontada lista = MontaLista(TFrmRelProduto::Descricao(), PedidoLista{1, false, {}});
+    std::printf("\nLista de produtos do cadastro (RelProdutos.fr3), mediana de cada medida:\n");
+    std::printf("%-8s %7s %11s %11s %10s %12s\n", "produtos", "páginas", "busca ms", "PDF ms", "PDF lin/s",
+                "1ª pág. ms");
+    for (const int products : sizes) {
+        const QString name = QStringLiteral("bench_rel_%1k").arg(products / 1000);
+        prepare(name, products);
+        Db::Connection db(settings(name));
+        Db::Query query(db, lista.sql);
+        query.open(); // a warm server
+        const int runs = products > 10000 ? 3 : 5;
+        const double fetch = median(runs, [&] { query.open(); });
+        int pages = 0;
+        const double pdf = median(runs, [&] {
+            Report report;
+            report.bindStatement(QStringLiteral("Produtos"), db, lista.sql, lista.params);
+            auto doc = report.prepare(templatePath);
+            writeReportPdf(*doc, out.filePath(QStringLiteral("produtos.pdf")));
+            pages = doc->pageCount();
+        });
+        const double firstPage = median(runs, [&] {
+            Report report;
+            report.bindStatement(QStringLiteral("Produtos"), db, lista.sql, lista.params);
+            auto doc = report.prepare(templatePath);
+            doc->layoutUntil(2);
+            renderReportPage(*doc, 0, 96);
+        });
+        std::printf("%-8d %7d %11.1f %11.1f %10.0f %12.1f\n", products, pages, fetch, pdf, products / (pdf / 1000),
+                    firstPage);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,5 +189,13 @@ int main(int argc, char** argv)
         std::printf("         (PDF de %.1f MB)\n", static_cast<double>(pdfBytes) / 1e6);
         std::fflush(stdout);
     }
+    // ORVIA_BENCH_LISTA_PRODUTOS: other sizes of the product list (while developing).
+    std::vector<int> sizes{10000, 100000};
+    if (const QString only = qEnvironmentVariable("ORVIA_BENCH_LISTA_PRODUTOS"); !only.isEmpty()) {
+        sizes.clear();
+        for (const QString& n : only.split(QLatin1Char(',')))
+            sizes.push_back(n.toInt());
+    }
+    listaDeProdutos(sizes, out);
     return 0;
 }

@@ -26,6 +26,15 @@
 #include "UFrmFPagamentos.h"
 #include "UFrmOutrasSaidas.h"
 #include "UFrmProdutos.h"
+#include "UFrmRelClientes.h"
+#include "UFrmRelClientesG.h"
+#include "UFrmRelEntradas.h"
+#include "UFrmRelForn.h"
+#include "UFrmRelMarcas.h"
+#include "UFrmRelOutrasSaidas1.h"
+#include "UFrmRelProduto.h"
+#include "UFrmRelSecaoGrupo.h"
+#include "UFrmRelVendedores.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
 #include "UFrmUsuarios.h"
@@ -46,6 +55,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QPointer>
@@ -200,17 +210,17 @@ void TFrmPrincipal::MontaMenu() {
 
     QMenu* relatorios = Menu->addMenu(QStringLiteral("&Relatórios"));
     QMenu* cadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
-    item(cadastro, QStringLiteral("C&liente"));
-    item(cadastro, QStringLiteral("&Fornecedor"));
-    item(cadastro, QStringLiteral("Vendedor"));
-    item(cadastro, QStringLiteral("&Produto"));
-    item(cadastro, QStringLiteral("Classificação &de Cliente"));
-    item(cadastro, QStringLiteral("&Seção/Grupo/SubGrupo"));
-    item(cadastro, QStringLiteral("Marcas"));
+    item(cadastro, QStringLiteral("C&liente"), &TFrmPrincipal::RelCliente1Click);
+    item(cadastro, QStringLiteral("&Fornecedor"), &TFrmPrincipal::RelFornecedor1Click);
+    item(cadastro, QStringLiteral("Vendedor"), &TFrmPrincipal::RelVendedor1Click);
+    item(cadastro, QStringLiteral("&Produto"), &TFrmPrincipal::RelProduto1Click);
+    item(cadastro, QStringLiteral("Classificação &de Cliente"), &TFrmPrincipal::RelClassificacao1Click);
+    item(cadastro, QStringLiteral("&Seção/Grupo/SubGrupo"), &TFrmPrincipal::RelSecaoGrupo1Click);
+    item(cadastro, QStringLiteral("Marcas"), &TFrmPrincipal::RelMarcas1Click);
     QMenu* movimento = relatorios->addMenu(QStringLiteral("&Movimento"));
-    item(movimento, QStringLiteral("&Entradas"));
+    item(movimento, QStringLiteral("&Entradas"), &TFrmPrincipal::RelEntradas1Click);
     item(movimento, QStringLiteral("&Vendas"));
-    item(movimento, QStringLiteral("&Outras Saídas"));
+    item(movimento, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::RelOutrasSaidas1Click);
     QMenu* estoqueRel = movimento->addMenu(QStringLiteral("&Estoque"));
     item(estoqueRel, QStringLiteral("&Inventário de Estoque"));
     item(estoqueRel, QStringLiteral("&Abaixo do Mínimo"));
@@ -725,6 +735,35 @@ void TFrmPrincipal::OutrasSaidas1Click() {
     TFrmOutrasSaidas saidas(dm_, SpCod_Usuario, this);
     saidas.exec();
     saidas.hide();
+}
+
+namespace {
+
+// A report window, opened modally, then hidden and freed.
+template <class Janela>
+void abreRelatorio(TDmDados& dm, QWidget* principal) {
+    Janela janela(dm, principal);
+    janela.exec();
+    janela.hide();
+}
+
+} // namespace
+
+void TFrmPrincipal::RelCliente1Click() { abreRelatorio<TFrmRelClientes>(dm_, this); }
+void TFrmPrincipal::RelFornecedor1Click() { abreRelatorio<TFrmRelForn>(dm_, this); }
+void TFrmPrincipal::RelVendedor1Click() { abreRelatorio<TFrmRelVendedores>(dm_, this); }
+void TFrmPrincipal::RelClassificacao1Click() { abreRelatorio<TFrmRelClassifica>(dm_, this); }
+void TFrmPrincipal::RelSecaoGrupo1Click() { abreRelatorio<TFrmRelSecaoGrupo>(dm_, this); }
+void TFrmPrincipal::RelMarcas1Click() { abreRelatorio<TFrmRelMarcas>(dm_, this); }
+void TFrmPrincipal::RelEntradas1Click() { abreRelatorio<TFrmRelEntradas>(dm_, this); }
+void TFrmPrincipal::RelOutrasSaidas1Click() { abreRelatorio<TFrmRelOutrasSaidas>(dm_, this); }
+
+void TFrmPrincipal::RelProduto1Click() {
+    TFrmRelProduto produtos(dm_, this);
+    produtos.setWindowTitle(QStringLiteral("Relatório de Produtos"));
+    produtos.BtnImp->setEnabled(false); // the window enables it when shown
+    produtos.exec();
+    produtos.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

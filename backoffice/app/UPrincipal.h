@@ -75,6 +75,16 @@ public:
     void FormasdePagamentos1Click();   // Cadastros > "&Formas de Pagamentos"
     void AdministradorasCartao1Click(); // Cadastros > "&Administradoras Cartão" (hidden)
     void OutrasSaidas1Click();         // Controle de Estoque > "&Outras Saídas", btn2 and F6
+    // Relatórios > Cadastro: the registration lists; Relatórios > Movimento: goods in and out.
+    void RelCliente1Click();
+    void RelFornecedor1Click();
+    void RelVendedor1Click();
+    void RelProduto1Click();
+    void RelClassificacao1Click();
+    void RelSecaoGrupo1Click();
+    void RelMarcas1Click();
+    void RelEntradas1Click();
+    void RelOutrasSaidas1Click();
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -361,7 +362,12 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("Conectar via rede"), QStringLiteral("Backup de dados"),
                           QStringLiteral("Atualizar"), QStringLiteral("Suporte"), QStringLiteral("&Fornecedor"),
                           QStringLiteral("&Entradas no Estoque"), QStringLiteral("&Formas de Pagamentos"),
-                          QStringLiteral("&Outras Saídas")};
+                          QStringLiteral("&Outras Saídas"),
+                          // Relatórios: the registration lists, goods in and goods out
+                          QStringLiteral("C&liente"), QStringLiteral("&Fornecedor"), QStringLiteral("Vendedor"),
+                          QStringLiteral("&Produto"), QStringLiteral("Classificação &de Cliente"),
+                          QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("Marcas"),
+                          QStringLiteral("&Entradas"), QStringLiteral("&Outras Saídas")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);
@@ -458,6 +464,63 @@ TEST_F(PrincipalTest, TheGoodsOutAndPaymentMethodWindowsOpenFromHere) {
             }
     EXPECT_EQ(abertas, QStringList({QStringLiteral("Kordane::TFrmOutrasSaidas"), QStringLiteral("Kordane::TFrmOutrasSaidas"),
                                     QStringLiteral("Kordane::TFrmFPagamentos"), QStringLiteral("Kordane::TFrmAdmCartao")}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The report menu opens the registration lists and the goods-in and goods-out reports,
+// the product list with its print button usable.
+TEST_F(PrincipalTest, TheReportMenuOpensTheListsAndTheMovementReports) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QMenu* relatorios = nullptr;
+    for (QAction* a : principal.Menu->actions())
+        if (a->text() == QStringLiteral("&Relatórios"))
+            relatorios = a->menu();
+    ASSERT_TRUE(relatorios);
+    auto entrada = [&](const QString& submenu, const QString& texto) -> QAction* {
+        for (QAction* m : relatorios->actions())
+            if (m->menu() && m->text() == submenu)
+                for (QAction* a : m->menu()->actions())
+                    if (a->text() == texto)
+                        return a;
+        return nullptr;
+    };
+    struct Caso {
+        const char *submenu, *texto, *classe;
+    };
+    const Caso casos[] = {
+        {"&Cadastro", "C&liente", "Kordane::TFrmRelClientes"},
+        {"&Cadastro", "&Fornecedor", "Kordane::TFrmRelForn"},
+        {"&Cadastro", "Vendedor", "Kordane::TFrmRelVendedores"},
+        {"&Cadastro", "&Produto", "Kordane::TFrmRelProduto"},
+        {"&Cadastro", "Classificação &de Cliente", "Kordane::TFrmRelClassifica"},
+        {"&Cadastro", "&Seção/Grupo/SubGrupo", "Kordane::TFrmRelSecaoGrupo"},
+        {"&Cadastro", "Marcas", "Kordane::TFrmRelMarcas"},
+        {"&Movimento", "&Entradas", "Kordane::TFrmRelEntradas"},
+        {"&Movimento", "&Outras Saídas", "Kordane::TFrmRelOutrasSaidas"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QAction* a = entrada(QString::fromUtf8(c.submenu), QString::fromUtf8(c.texto));
+        ASSERT_TRUE(a);
+        QString aberta;
+        bool imprimir = false;
+        quandoAbrir([&](QWidget* w) {
+            ASSERT_TRUE(w);
+            aberta = QString::fromLatin1(w->metaObject()->className());
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("BtnImp")))
+                imprimir = b->isEnabled();
+            w->close();
+        });
+        a->trigger();
+        EXPECT_EQ(aberta, QString::fromLatin1(c.classe));
+        if (std::string(c.classe) == "Kordane::TFrmRelProduto")
+            EXPECT_TRUE(imprimir);
+    }
     EXPECT_TRUE(boxes.shown().empty());
 }
 

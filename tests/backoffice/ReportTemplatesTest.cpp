@@ -8,11 +8,19 @@
 #include "BackofficeTestSupport.h"
 #include "Clock.h"
 #include "ConsultasEstoque.h"
+#include "ConsultasMovimento.h"
 #include "NamedParameters.h"
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportTemplate.h"
 #include "ReportTestSupport.h"
+#include "UFrmRelClientes.h"
+#include "UFrmRelClientesG.h"
+#include "UFrmRelForn.h"
+#include "UFrmRelMarcas.h"
+#include "UFrmRelProduto.h"
+#include "UFrmRelSecaoGrupo.h"
+#include "UFrmRelVendedores.h"
 #include "UFrmVisualizaRelatorio.h"
 #include "Udm.h"
 
@@ -38,14 +46,6 @@ struct TemplateUse {
     std::vector<BoundDataset> datasets;
 };
 
-const QString kEntradasCampos = QStringLiteral(
-    "ENTRADAS.COD_OUTRA, ENTRADAS.DATA_OUTRA, ENTRADAS.COD_FOR, ENTRADAS.COD_EMP, ENTRADAS.TOTAL_OUTRA, "
-    "ENTRADAS.NUMERO_NOTA_FISCAL, ENTRADAS.SERIE_NOTA_FISCAL, ENTRADAS.CANCELADA, ENTRADAS.DATA_VENCTO, "
-    "FORNECEDOR.RAZAO_FOR");
-const QString kEntradasFiltro = QStringLiteral(
-    " WHERE ENTRADAS.DATA_OUTRA BETWEEN :DATAINI AND :DATAFIN"
-    " ORDER BY ENTRADAS.COD_OUTRA, ENTRADAS.DATA_OUTRA, FORNECEDOR.RAZAO_FOR");
-
 const QString kVendasPorPagamentos = QStringLiteral(
     "select COUNT(*) as Nvendas , COD_VENDAS, formas_pagamento.DESCRICAO, Sum(vendas.total) as total\n"
     "from vendas join formas_pagamento on vendas.cod_fpgto = formas_pagamento.codigo\n"
@@ -57,6 +57,13 @@ std::vector<TemplateUse> uses()
     const QString empresa = dm.tb_empresa.sql();
     const BoundDataset Empresa{QStringLiteral("Empresa"), empresa};
     const BoundDataset empresaMinuscula{QStringLiteral("empresa"), empresa};
+    // The list windows' statements with the name filter on, so that it is checked too.
+    auto lista = [](const DescricaoLista& d) { return MontaLista(d, {1, true, QStringLiteral("A")}).sql; };
+    ConsultasMovimento::FiltroEntradas entradas;
+    entradas.todosFornecedores = false;
+    entradas.pagamento = ConsultasMovimento::EmAberto;
+    ConsultasMovimento::FiltroSaidas saidas;
+    saidas.todosClientes = false;
     return {
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TFrmConsultaEstoque"),
          {empresaMinuscula,
@@ -69,34 +76,14 @@ std::vector<TemplateUse> uses()
          {{QStringLiteral("Produtos"),
            sqlProdutoMinimo() + QStringLiteral(" AND PRODUTO.QUANT_ESTOQ <= PRODUTO.ESTOQUE_MINIMO ORDER BY PRODUTO.COD_PRO")}}},
         {QStringLiteral("RelEntradas.fr3"), QStringLiteral("TFrmRelEntradas"),
-         {Empresa,
-          {QStringLiteral("Entradas"),
-           QStringLiteral("SELECT ") + kEntradasCampos
-               + QStringLiteral(" FROM ENTRADAS INNER JOIN FORNECEDOR ON (FORNECEDOR.COD_FOR = ENTRADAS.COD_FOR)")
-               + kEntradasFiltro}}},
+         {Empresa, {QStringLiteral("Entradas"), ConsultasMovimento::entradas(entradas).sql}}},
         {QStringLiteral("RelEntradasItens.fr3"), QStringLiteral("TFrmRelEntradas"),
-         {Empresa,
-          {QStringLiteral("ItensEntradas"),
-           QStringLiteral("SELECT ") + kEntradasCampos
-               + QStringLiteral(", ITENS_ENTRADAS.COD_PRO, PRODUTO.NOME_PRO, PRODUTO.CODIGO_BARRA_PRO, "
-                                "ITENS_ENTRADAS.QUANT_ITEM, ITENS_ENTRADAS.VALOR_ITEM, ITENS_ENTRADAS.VALOR_TOTAL_ITEM, "
-                                "ITENS_ENTRADAS.DATA_VENCTO AS DATA_VENCTO_1 FROM ENTRADAS "
-                                "INNER JOIN FORNECEDOR ON (FORNECEDOR.COD_FOR = ENTRADAS.COD_FOR) "
-                                "INNER JOIN ITENS_ENTRADAS ON (ITENS_ENTRADAS.COD_OUTRA = ENTRADAS.COD_OUTRA) "
-                                "INNER JOIN PRODUTO ON (PRODUTO.COD_PRO = ITENS_ENTRADAS.COD_PRO)")
-               + kEntradasFiltro}}},
+         {Empresa, {QStringLiteral("ItensEntradas"), ConsultasMovimento::itensEntradas(entradas).sql}}},
         {QStringLiteral("RelSaidas.fr3"), QStringLiteral("TFrmRelOutrasSaidas"),
          {Empresa,
-          {QStringLiteral("Saidas"),
-           QStringLiteral("select c.cod_cli, c.nome_cli, O.* from OUTRAS_SAIDAS O, cliente c where c.cod_cli = "
-                          "o.cod_cli and o.DATA_OUTRA between :dt1 and :dt2  ORDER BY O.COD_OUTRA, O.DATA_OUTRA ")},
-          {QStringLiteral("Itens"),
-           QStringLiteral("SELECT I.COD_OUTRA, I.COD_PRO, P.NOME_PRO, sum(I.QUANT_ITEM) as QUANTIDADE, I.VALOR_ITEM, "
-                          "sum(I.VALOR_TOTAL_ITEM) as TOTAL FROM itens_outras_saidas I join produto P on I.COD_PRO = "
-                          "P.COD_PRO where COD_OUTRA = :OUTRA group by P.COD_PRO")},
-          {QStringLiteral("Total"),
-           QStringLiteral("select sum(Total_outra) as Total from OUTRAS_SAIDAS O, cliente c where c.cod_cli = "
-                          "o.cod_cli and o.DATA_OUTRA between :dt1 and :dt2 ")}}},
+          {QStringLiteral("Saidas"), ConsultasMovimento::saidas(saidas).sql},
+          {QStringLiteral("Itens"), ConsultasMovimento::sqlItensSaida()},
+          {QStringLiteral("Total"), ConsultasMovimento::totalSaidas(saidas).sql}}},
         {QStringLiteral("RelFechamento.fr3"), QStringLiteral("TfrmFechamento"),
          {{QStringLiteral("Caixa"),
            QStringLiteral("select * from caixa where DATA_ABERTURA = curdate() and COD_USU = :COD")},
@@ -161,29 +148,19 @@ std::vector<TemplateUse> uses()
                           "where vendas.DATA between :INICIO and :FIM group by vendas.COD_VENDAS "
                           "order by vendas.COD_VENDAS desc")}}},
         {QStringLiteral("RelProdutos.fr3"), QStringLiteral("TFrmRelProduto"),
-         {{QStringLiteral("Produtos"),
-           QStringLiteral("select p.*, u.DESCRICAO AS UNIDADE, M.DESCRICAO AS MARCA, G.DESCRICAO AS GRUPO, S.DESCRICAO "
-                          "AS SUBGRUPO from produto p inner join unidade_medida u on u.codigo = p.COD_UNI_ENT "
-                          "inner join MARCAS M on M.CODIGO = P.COD_MARC inner join secao_grupo G on G.COD_GRUPO = "
-                          "P.COD_GRUP inner join secao_grupo_subgrupo S on S.COD_SUBGRUPO = P.COD_SGRUP "
-                          "ORDER BY P.CODIGO_BARRA_PRO")}}},
+         {{QStringLiteral("Produtos"), lista(TFrmRelProduto::Descricao())}}},
         {QStringLiteral("RelFornecedores.fr3"), QStringLiteral("TFrmRelForn"),
-         {empresaMinuscula, {QStringLiteral("Fornecedores"), QStringLiteral("SELECT * FROM FORNECEDOR ORDER BY COD_FOR")}}},
+         {empresaMinuscula, {QStringLiteral("Fornecedores"), lista(TFrmRelForn::Descricao())}}},
         {QStringLiteral("RelClientes.fr3"), QStringLiteral("TFrmRelClientes"),
-         {{QStringLiteral("Clientes"), QStringLiteral("SELECT * FROM CLIENTE C ORDER BY C.COD_CLI")}, empresaMinuscula}},
+         {{QStringLiteral("Clientes"), lista(TFrmRelClientes::Descricao())}, empresaMinuscula}},
         {QStringLiteral("vendedores.fr3"), QStringLiteral("TFrmRelVendedores"),
-         {empresaMinuscula, {QStringLiteral("vendedores"), QStringLiteral("SELECT * FROM VENDEDOR ORDER BY COD_VEND")}}},
+         {empresaMinuscula, {QStringLiteral("vendedores"), lista(TFrmRelVendedores::Descricao())}}},
         {QStringLiteral("RelClassifica.fr3"), QStringLiteral("TFrmRelClassifica"),
-         {{QStringLiteral("Classifica"), QStringLiteral("SELECT * FROM CLASSIF_CLIENTE ORDER BY COD_CLA")}, Empresa}},
+         {{QStringLiteral("Classifica"), lista(TFrmRelClassifica::Descricao())}, Empresa}},
         {QStringLiteral("RelSecao.fr3"), QStringLiteral("TFrmRelSecaoGrupo"),
-         {Empresa,
-          {QStringLiteral("Secao"),
-           QStringLiteral("SELECT S.COD_SEC, S.NOME_SEC, G.COD_GRUPO, G.DESCRICAO AS NOME_GRUPO, SUB.COD_SUBGRUPO, "
-                          "SUB.DESCRICAO AS NOME_SUBGRUPO FROM SECAO S LEFT JOIN SECAO_GRUPO G ON S.COD_SEC = G.COD_SEC "
-                          "LEFT JOIN SECAO_GRUPO_SUBGRUPO SUB ON G.COD_SEC = SUB.COD_SEC AND G.COD_GRUPO = SUB.COD_GRUPO "
-                          " ORDER BY S.COD_SEC, G.COD_GRUPO, SUB.COD_SUBGRUPO")}}},
+         {Empresa, {QStringLiteral("Secao"), lista(TFrmRelSecaoGrupo::Descricao())}}},
         {QStringLiteral("RelMarcas.fr3"), QStringLiteral("TFrmRelMarcas"),
-         {{QStringLiteral("Marcas"), QStringLiteral("SELECT * FROM MARCAS ORDER BY CODIGO")}, Empresa}},
+         {{QStringLiteral("Marcas"), lista(TFrmRelMarcas::Descricao())}, Empresa}},
     };
 }
 

@@ -14,6 +14,8 @@
 #include "ReportDocument.h"
 
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -70,5 +72,18 @@ private:
     QTemporaryDir dir_;
     int printed_ = 0;
 };
+
+// The texts appear in a report's text in this order (each after the one before).
+inline ::testing::AssertionResult emOrdem(const QString& texto, const QStringList& partes) {
+    qsizetype desde = 0;
+    for (const QString& p : partes) {
+        const qsizetype i = texto.indexOf(p, desde);
+        if (i < 0)
+            return ::testing::AssertionFailure() << "'" << p.toStdString() << "' missing (in order) in:\n"
+                                                 << texto.toStdString();
+        desde = i + p.size();
+    }
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace Kordane
