@@ -11,12 +11,14 @@
 // it is not running and waits until it answers. Unless --no-database is given it
 // then creates the rovirozur database when it is missing and, when the database has
 // no administrator, asks on the terminal for the first administrator's name and
-// password (there is no built-in password).
+// password (there is no built-in password), and, while the installation has none, for
+// the default supervisor password of the withdrawals.
 
 #include "DatabaseSetup.h"
 #include "LocalDatabaseServer.h"
 #include "Passwords.h"
 #include "Paths.h"
+#include "SupervisorPassword.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,6 +74,41 @@ void askForAdministrator(Db::Connection& db) {
         complain(problem);
     }
     throw Db::Error(QStringLiteral("Administrador não cadastrado."));
+}
+
+// The withdrawals' supervisor password has no built-in value: while the installation
+// has no default, it is asked here. An empty answer, or no input at all, leaves it for
+// a later start (withdrawals stay refused until then).
+void askForSupervisorPassword() {
+    if (!SupervisorPassword::installationDefault().isEmpty())
+        return;
+    say(QStringLiteral("A senha mestre das sangrias ainda não foi definida. Informe-a, ou deixe em branco para "
+                       "definir depois."));
+    const QString later = QStringLiteral("Senha mestre não definida: as sangrias ficam bloqueadas até que seja "
+                                         "informada em um próximo início.");
+    try {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const QString password = QString::fromStdString(readLine("Senha mestre: ", true));
+            if (password.isEmpty()) {
+                say(later);
+                return;
+            }
+            if (QString::fromStdString(readLine("Repita a senha mestre: ", true)) != password) {
+                complain(QStringLiteral("As senhas não conferem."));
+                continue;
+            }
+            QString error;
+            if (!SupervisorPassword::storeInstallationDefault(password, &error)) {
+                complain(error);
+                return;
+            }
+            say(QStringLiteral("Senha mestre definida."));
+            return;
+        }
+    } catch (const Db::Error&) {
+        // The input ended.
+    }
+    say(later);
 }
 
 int usage() {
@@ -185,6 +222,7 @@ int main(int argc, char** argv) {
         DatabaseSetup::upgradeDatabase(db);
         if (!DatabaseSetup::hasAdministrator(db))
             askForAdministrator(db);
+        askForSupervisorPassword();
         return 0;
     } catch (const Db::Error& e) {
         complain(e.text());

@@ -73,6 +73,9 @@ public:
     void FormasdePagamentos1Click();   // Cadastros > "&Formas de Pagamentos"
     void AdministradorasCartao1Click(); // Cadastros > "&Administradoras Cartão" (hidden)
     void OutrasSaidas1Click();         // Controle de Estoque > "&Outras Saídas", btn2 and F6
+    void Despesas1Click();       // Cadastros > "Despesas"
+    void Sangrias1Click();       // Cadastros > "Sangrias": the withdrawal
+    void Sangrias2Click();       // Relatórios > "Sangrias": the withdrawal list
     void Label2Click();
     void Label4Click();
     void Label6Click();
