@@ -172,7 +172,7 @@ TForm_cadDespesas::TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* pare
     pnTipos->hide();
 
     TeclasPermitidas::em(DBEdit2, QStringLiteral("0123456789,."));
-    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBComboBox1->lineEdit(), DBEdit2, DBEdit3,
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBComboBox1, DBComboBox1->lineEdit(), DBEdit2, DBEdit3,
                                                       DateTimePicker1, ComboBox1, DBMemo1, Edit1, DBGridTipos})
         w->installEventFilter(this);
     setTabOrder(DBEdit1, DBComboBox1);
