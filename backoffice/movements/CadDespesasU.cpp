@@ -151,7 +151,8 @@ TForm_cadDespesas::TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* pare
     pnTipos->setObjectName(QStringLiteral("pnTipos"));
     pnTipos->setFrameShape(QFrame::StyledPanel);
     pnTipos->setAutoFillBackground(true);
-    pnTipos->setStyleSheet(QStringLiteral("QFrame#pnTipos { border: 2px solid #1f4e8c; }"));
+    pnTipos->setStyleSheet(
+        QStringLiteral("QFrame#pnTipos { border: 2px solid #1f4e8c; background-color: palette(window); }"));
     auto* lp = new QVBoxLayout(pnTipos);
     auto* entrada = new QHBoxLayout();
     Edit1 = maiusculas(new QLineEdit(pnTipos), DespesasStore::kTipo);

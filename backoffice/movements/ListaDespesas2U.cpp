@@ -72,7 +72,7 @@ TForm_ListaDespesas2::TForm_ListaDespesas2(TDmDados& dm, Db::Query& tb_Despesas,
                                  {QStringLiteral("CaixaRetirar"), QStringLiteral("Retirado Caixa")},
                                  {QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor")}},
                                 this);
-    PreparaGrade(DBGrid1, *Q_Despesas, modelo_, 0);
+    PreparaGrade(DBGrid1, *Q_Despesas, modelo_, 7);
     coluna->addWidget(DBGrid1, 1);
     lblContador = new QLabel(this);
     lblContador->setObjectName(QStringLiteral("lblContador"));
@@ -127,7 +127,7 @@ void TForm_ListaDespesas2::Abre(DespesasStore::Filtro filtro, const QString& des
     DespesasStore::abreLista(*Q_Despesas, filtro, descricao, dia);
     modelo_->reload();
     DBGrid1->resizeColumnsToContents();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
     lblContador->setText(DespesasStore::contador(store_.conta(filtro, descricao, dia)));
 }
 

@@ -120,11 +120,12 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     pnSenhaMestre->setObjectName(QStringLiteral("pnSenhaMestre"));
     pnSenhaMestre->setFrameShape(QFrame::StyledPanel);
     pnSenhaMestre->setAutoFillBackground(true);
-    pnSenhaMestre->setStyleSheet(QStringLiteral("QFrame#pnSenhaMestre { border: 2px solid #1f4e8c; }"));
+    pnSenhaMestre->setStyleSheet(
+        QStringLiteral("QFrame#pnSenhaMestre { border: 2px solid #1f4e8c; background-color: palette(window); }"));
     auto* painel = new QVBoxLayout(pnSenhaMestre);
     auto* barra = new QHBoxLayout();
     auto* titulo = new QLabel(QStringLiteral("Alterer Senha Mestre"), pnSenhaMestre);
-    titulo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    titulo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #1f4e8c; }"));
     LabelX = new QLabel(QStringLiteral("X "), pnSenhaMestre);
     LabelX->setObjectName(QStringLiteral("LabelX"));
     LabelX->setCursor(Qt::PointingHandCursor);
@@ -181,7 +182,7 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
                 });
             });
     });
-    resize(600, 300);
+    resize(600, 250);
 }
 
 void TForm_Sangria::showEvent(QShowEvent* event) {
