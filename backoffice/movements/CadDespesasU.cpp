@@ -36,8 +36,6 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso");
 const QString kExcluir = QStringLiteral("Excluir");
 
-bool ehEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
 QLineEdit* maiusculas(QLineEdit* e, int largura) {
     e->setValidator(new LetrasMaiusculas(e));
     e->setMaxLength(largura);
@@ -483,12 +481,8 @@ void TForm_cadDespesas::DBGridTiposDblClick() {
 // --- keys
 
 void TForm_cadDespesas::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
+    if (!EscFechaAJanela(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TForm_cadDespesas::eventFilter(QObject* watched, QEvent* event) {

@@ -171,19 +171,15 @@ void TForm_ListaDespesas2::BtnApagarClick() {
 }
 
 void TForm_ListaDespesas2::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
+    if (!EscFechaAJanela(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TForm_ListaDespesas2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* tecla = static_cast<QKeyEvent*>(event);
-    const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+    const bool enter = ehEnter(tecla);
     if (watched == edtFiltro && enter) {
         guarded([&] { BtnPesquisarClick(); });
         return true;

@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "ModeloDataset.h"
 #include "SangriasStore.h"
+#include "TeclasPermitidas.h"
 #include "Ubibliotecas.h"
 #include "Udm.h"
 
@@ -125,12 +126,8 @@ void TfrmListaSangria::BitBtn1Click() {
 }
 
 void TfrmListaSangria::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
+    if (!EscFechaAJanela(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace Kordane

@@ -37,8 +37,6 @@ const QString kErroAoSalvar = QStringLiteral("Erro ao salvar sangria, por favor 
 const QString kConferir = QStringLiteral("CONFERIR");
 const QString kSalvar = QStringLiteral("SALVAR");
 
-bool ehEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-
 } // namespace
 
 TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
@@ -362,13 +360,10 @@ void TForm_Sangria::SalvarNova(const QString& nova) {
 // --- keys
 
 void TForm_Sangria::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_F2: guarded([&] { FormKeyDownF2(); }); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
+    if (event->key() == Qt::Key_F2)
+        guarded([&] { FormKeyDownF2(); });
+    else if (!EscFechaAJanela(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TForm_Sangria::eventFilter(QObject* watched, QEvent* event) {

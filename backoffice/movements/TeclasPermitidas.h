@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
@@ -36,5 +37,21 @@ private:
     TeclasPermitidas(QObject* dono, QString caracteres) : QObject(dono), caracteres_(std::move(caracteres)) {}
     QString caracteres_;
 };
+
+inline bool ehEnter(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+
+// The keys of the till's small windows that reach the window itself: Esc closes it,
+// Enter does nothing there (no default button is pressed). False for any other key.
+inline bool EscFechaAJanela(QDialog* janela, QKeyEvent* tecla) {
+    if (tecla->key() == Qt::Key_Escape) {
+        janela->close();
+        return true;
+    }
+    if (ehEnter(tecla)) {
+        tecla->accept();
+        return true;
+    }
+    return false;
+}
 
 } // namespace Kordane
