@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -355,6 +356,29 @@ TEST_F(SangriasTest, EscAndTheButtonsCloseWithoutSaving) {
         w.reset();
     }
     EXPECT_EQ(linhas(), 0);
+}
+
+// The company's picture, else the logo file; a picture that cannot be read is said
+// and the window goes on.
+TEST_F(SangriasTest, TheWindowShowsTheCompanyPictureOrTheLogo) {
+    QImage azul(40, 30, QImage::Format_RGB32);
+    azul.fill(Qt::blue);
+    QDir().mkpath(QFileInfo(Paths::logoFile()).path());
+    ASSERT_TRUE(azul.save(Paths::logoFile(), "JPG"));
+    db.execute(QStringLiteral("update empresa set foto = null"));
+    abre();
+    EXPECT_FALSE(w->Image1->pixmap().isNull());
+    w.reset();
+
+    db.execute(QStringLiteral("update empresa set foto = :F"), {{"F", QByteArray("não é uma imagem")}});
+    ScriptedMessageBoxes boxes;
+    abre();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Falha ao Carregar Imagem do Produto"));
+    EXPECT_FALSE(boxes.shown()[0].text.isEmpty());
+    EXPECT_TRUE(w->Image1->pixmap().isNull());
+    EXPECT_EQ(w->DBComboBox1->currentText(), QStringLiteral("ANA"));
+    db.execute(QStringLiteral("update empresa set foto = null"));
 }
 
 // --- the list
