@@ -21,19 +21,32 @@ QString trimmedBlanks(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
+QString hashOf(const QByteArray& password) {
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.constData(), static_cast<unsigned long long>(password.size()), kOpsLimit,
+                          kMemLimit) != 0)
+        throw Db::Error(QStringLiteral("Memória insuficiente para gerar a senha."));
+    return QString::fromLatin1(out);
+}
+
+bool verifies(const QString& hash, const QByteArray& password) {
+    const QByteArray text = hash.toLatin1();
+    return crypto_pwhash_str_verify(text.constData(), password.constData(),
+                                    static_cast<unsigned long long>(password.size())) == 0;
+}
+
 } // namespace
 
 bool initialize() { return sodium_init() >= 0; }
 
 QString normalized(const QString& typed) { return trimmedBlanks(typed).toLower(); }
 
-QString makeHash(const QString& typed) {
-    const QByteArray password = normalized(typed).toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.constData(), static_cast<unsigned long long>(password.size()), kOpsLimit,
-                          kMemLimit) != 0)
-        throw Db::Error(QStringLiteral("Memória insuficiente para gerar a senha."));
-    return QString::fromLatin1(out);
+QString makeHash(const QString& typed) { return hashOf(normalized(typed).toUtf8()); }
+
+QString makeExactHash(const QString& password) { return hashOf(password.toUtf8()); }
+
+bool matchesExactHash(const QString& typed, const QString& hash) {
+    return isHash(hash) && verifies(hash, typed.toUtf8());
 }
 
 bool isHash(const QString& stored) {
@@ -45,12 +58,8 @@ bool isHash(const QString& stored) {
 
 bool matches(const QString& typed, const QString& stored) {
     const QString password = normalized(typed);
-    if (isHash(stored)) {
-        const QByteArray bytes = password.toUtf8();
-        const QByteArray hash = stored.toLatin1();
-        return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
-                                        static_cast<unsigned long long>(bytes.size())) == 0;
-    }
+    if (isHash(stored))
+        return verifies(stored, password.toUtf8());
     return password == trimmedBlanks(stored).toLower();
 }
 

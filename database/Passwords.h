@@ -20,6 +20,13 @@ QString normalized(const QString& typed);
 // The value to store for a typed password (a fresh random salt every time).
 QString makeHash(const QString& typed);
 
+// The same hash of a password taken exactly as typed: no blanks removed, no
+// letters folded (the supervisor password of the withdrawals is kept this way).
+QString makeExactHash(const QString& password);
+// Checks a password exactly as typed against a stored hash; false when the stored
+// value is not in the hash form.
+bool matchesExactHash(const QString& typed, const QString& hash);
+
 // True when the stored value is in the hash form (an older database kept plain
 // passwords of up to 6 characters).
 bool isHash(const QString& stored);

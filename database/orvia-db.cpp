@@ -20,7 +20,8 @@
 // on the server when there is none yet. Unless --no-database is given it then
 // creates the rovirozur database when it is missing and, when the database has no
 // administrator, asks on the terminal for the first administrator's name and
-// password (there is no built-in password).
+// password (there is no built-in password), and, while the installation has none, for
+// the default supervisor password of the withdrawals.
 //
 // "servidor" makes this installation the shop's server: it asks on the terminal for
 // the network account's password, makes the account root2 reachable only from the
@@ -36,6 +37,7 @@
 #include "Passwords.h"
 #include "Paths.h"
 #include "ServerAccounts.h"
+#include "SupervisorPassword.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -90,6 +92,42 @@ QString askNewPassword(const char* prompt) {
             return password;
     }
     throw Db::Error(QStringLiteral("Senha não informada."));
+}
+
+// The withdrawals' supervisor password has no built-in value: while the installation
+// has no default, it is asked here. An empty answer, or no input at all, leaves it for
+// a later start (withdrawals stay refused until then).
+void askForSupervisorPassword() {
+    if (!SupervisorPassword::installationDefault().isEmpty())
+        return;
+    say(QStringLiteral("A senha mestre das sangrias ainda não foi definida. Informe-a, ou deixe em branco para "
+                       "definir depois."));
+    const QString later = QStringLiteral("Senha mestre não definida: as sangrias ficam bloqueadas até que seja "
+                                         "informada em um próximo início.");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::optional<QString> password = readLine(QStringLiteral("Senha mestre: "), true);
+        if (!password)
+            break; // the input ended
+        if (password->isEmpty()) {
+            say(later);
+            return;
+        }
+        const std::optional<QString> again = readLine(QStringLiteral("Repita a senha mestre: "), true);
+        if (!again)
+            break;
+        if (*again != *password) {
+            complain(QStringLiteral("As senhas não conferem."));
+            continue;
+        }
+        QString error;
+        if (!SupervisorPassword::storeInstallationDefault(*password, &error)) {
+            complain(error);
+            return;
+        }
+        say(QStringLiteral("Senha mestre definida."));
+        return;
+    }
+    say(later);
 }
 
 int usage() {
@@ -303,6 +341,7 @@ int main(int argc, char** argv) {
         DatabaseSetup::upgradeDatabase(db);
         if (!DatabaseSetup::hasAdministrator(db))
             askForAdministrator(db);
+        askForSupervisorPassword();
         return 0;
     } catch (const Db::Error& e) {
         complain(e.text());

@@ -59,6 +59,11 @@ QString installationSettingsFile()
     return fromWindows(QStringLiteral("C:\\TavoryOrvia\\instalacao.ini"));
 }
 
+QString supervisionIni()
+{
+    return fromWindows(QStringLiteral("C:\\TavoryOrvia\\Supervisao.ini"));
+}
+
 QString logoFile()
 {
     return fromWindows(QStringLiteral("C:\\TavoryOrvia\\images\\logo.jpg"));

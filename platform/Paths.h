@@ -25,6 +25,8 @@ QString databaseDir();          // C:\TavoryOrvia\mysql
 // C:\TavoryOrvia\instalacao.ini: the installation's own settings (passwords and
 // the like), kept readable by its owner only.
 QString installationSettingsFile();
+// C:\TavoryOrvia\Supervisao.ini: the withdrawals' supervisor password (its hash).
+QString supervisionIni();
 QString logoFile();             // C:\TavoryOrvia\images\logo.jpg
 QString logoCopyFile();         // C:\TavoryOrvia\logo.jpg, the logo's second copy
 QString updaterDir();           // C:\TavoryOrvia\Atualizador

@@ -15,6 +15,9 @@
 #include "RedeU.h"
 #include "ScriptsInstalacao.h"
 #include "BaixaAtualizadorU.h"
+#include "CadDespesasU.h"
+#include "ListaSangruiaU.h"
+#include "SangriasU.h"
 #include "SuporteU.h"
 #include "UEmpresa.h"
 #include "UClientes.h"
@@ -190,8 +193,8 @@ void TFrmPrincipal::MontaMenu() {
     item(cliente, QStringLiteral("&Cliente"), &TFrmPrincipal::Cliente1Click, QKeySequence(Qt::Key_F2));
     item(cadastros, QStringLiteral("&Fornecedor"), &TFrmPrincipal::Fornecedor1Click, QKeySequence(Qt::Key_F3));
     item(cadastros, QStringLiteral("&Vendedor"), &TFrmPrincipal::Vendedor1Click);
-    item(cadastros, QStringLiteral("Despesas"));
-    item(cadastros, QStringLiteral("Sangrias"));
+    item(cadastros, QStringLiteral("Despesas"), &TFrmPrincipal::Despesas1Click);
+    item(cadastros, QStringLiteral("Sangrias"), &TFrmPrincipal::Sangrias1Click);
     item(cadastros, QStringLiteral("&Formas de Pagamentos"), &TFrmPrincipal::FormasdePagamentos1Click);
     item(cadastros, QStringLiteral("&Administradoras Cartão"), &TFrmPrincipal::AdministradorasCartao1Click)
         ->setVisible(false);
@@ -226,7 +229,7 @@ void TFrmPrincipal::MontaMenu() {
     item(estoqueRel, QStringLiteral("&Abaixo do Mínimo"));
     item(movimento, QStringLiteral("Comissão Vendedor"));
     item(relatorios, QStringLiteral("&Etiquetas"));
-    item(relatorios, QStringLiteral("Sangrias"));
+    item(relatorios, QStringLiteral("Sangrias"), &TFrmPrincipal::Sangrias2Click);
     item(relatorios, QStringLiteral("Lucros"));
 
     QMenu* ajuda = Menu->addMenu(QStringLiteral("&Ajuda"));
@@ -764,6 +767,24 @@ void TFrmPrincipal::RelProduto1Click() {
     produtos.BtnImp->setEnabled(false); // the window enables it when shown
     produtos.exec();
     produtos.hide();
+}
+
+void TFrmPrincipal::Despesas1Click() {
+    TForm_cadDespesas despesas(dm_, SpCod_Usuario, this);
+    despesas.exec();
+    despesas.hide();
+}
+
+void TFrmPrincipal::Sangrias1Click() {
+    TForm_Sangria sangria(dm_, SpCod_Usuario, this);
+    sangria.exec();
+    sangria.hide();
+}
+
+void TFrmPrincipal::Sangrias2Click() {
+    TfrmListaSangria lista(dm_, this);
+    lista.exec();
+    lista.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

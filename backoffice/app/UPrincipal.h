@@ -85,6 +85,9 @@ public:
     void RelMarcas1Click();
     void RelEntradas1Click();
     void RelOutrasSaidas1Click();
+    void Despesas1Click();       // Cadastros > "Despesas"
+    void Sangrias1Click();       // Cadastros > "Sangrias": the withdrawal
+    void Sangrias2Click();       // Relatórios > "Sangrias": the withdrawal list
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -11,6 +11,8 @@
 #include "UFrmUsuarios.h"
 #include "UFrmVendedor.h"
 #include "UFrmOutrasSaidas.h"
+#include "CadDespesasU.h"
+#include "SangriasU.h"
 #include "UPrincipal.h"
 #include "Udm.h"
 
@@ -367,7 +369,8 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("C&liente"), QStringLiteral("&Fornecedor"), QStringLiteral("Vendedor"),
                           QStringLiteral("&Produto"), QStringLiteral("Classificação &de Cliente"),
                           QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("Marcas"),
-                          QStringLiteral("&Entradas"), QStringLiteral("&Outras Saídas")};
+                          QStringLiteral("&Entradas"), QStringLiteral("&Outras Saídas"),
+                          QStringLiteral("Despesas"), QStringLiteral("Sangrias"), QStringLiteral("Sangrias")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);
@@ -521,6 +524,40 @@ TEST_F(PrincipalTest, TheReportMenuOpensTheListsAndTheMovementReports) {
         if (std::string(c.classe) == "Kordane::TFrmRelProduto")
             EXPECT_TRUE(imprimir);
     }
+}
+
+// The cash entries: "Despesas" and "Sangrias" of Cadastros open the expense and the
+// withdrawal windows for the logged-in user, "Sangrias" of Relatórios the list.
+TEST_F(PrincipalTest, TheExpenseAndWithdrawalWindowsOpenFromTheirMenus) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.SpCod_Usuario = 7;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QStringList abertas;
+    auto anota = [&abertas](QWidget* janela) {
+        ASSERT_NE(janela, nullptr);
+        if (auto* despesas = qobject_cast<TForm_cadDespesas*>(janela)) {
+            EXPECT_EQ(despesas->SpCod_Usuario, 7);
+        }
+        if (auto* sangria = qobject_cast<TForm_Sangria*>(janela)) {
+            EXPECT_EQ(sangria->SpCod_Usuario, 7);
+        }
+        abertas << QStringLiteral("%1 %2").arg(QString::fromLatin1(janela->metaObject()->className()),
+                                               janela->windowTitle());
+        janela->close();
+    };
+    for (QAction* menu : principal.Menu->actions())
+        for (QAction* a : menu->menu()->actions())
+            if (a->text() == QStringLiteral("Despesas") || a->text() == QStringLiteral("Sangrias")) {
+                quandoAbrir(anota);
+                a->trigger();
+            }
+    EXPECT_EQ(abertas, QStringList({QStringLiteral("Kordane::TForm_cadDespesas Despesas"),
+                                    QStringLiteral("Kordane::TForm_Sangria Sangrias"),
+                                    QStringLiteral("Kordane::TfrmListaSangria Lista de Sangria")}));
     EXPECT_TRUE(boxes.shown().empty());
 }
 

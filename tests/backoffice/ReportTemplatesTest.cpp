@@ -21,6 +21,7 @@
 #include "UFrmRelProduto.h"
 #include "UFrmRelSecaoGrupo.h"
 #include "UFrmRelVendedores.h"
+#include "SangriasStore.h"
 #include "UFrmVisualizaRelatorio.h"
 #include "Udm.h"
 
@@ -97,9 +98,7 @@ std::vector<TemplateUse> uses()
           Empresa,
           {QStringLiteral("ResulmoVendas"), kVendasPorPagamentos}}},
         {QStringLiteral("relSangrias.fr3"), QStringLiteral("TfrmListaSangria"),
-         {{QStringLiteral("sangrias"),
-           QStringLiteral("select *, DATE_FORMAT(data, '%d/%m/%Y') as data_sangria  from contasrecebidas where "
-                          "sangria > 0 and  usuario = :USUARIO and data between :INICIO AND :FIM")}}},
+         {{QStringLiteral("sangrias"), SangriasStore::kSangrias}}},
         {QStringLiteral("historicoVendas.fr3"), QStringLiteral("Tfrm_Historico"),
          {{QStringLiteral("vendas"),
            QStringLiteral("select vendas.cod_vendas, cod_vendedor, vendedor.NOME_VEND, cod_fpgto, total, desconto, troco, "
