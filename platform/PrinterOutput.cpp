@@ -72,6 +72,8 @@ int QtPrinterOutput::printOnCanvas(const QStringList& lines, const CanvasLayout&
 void QtPrinterOutput::printText(const QStringList& lines, int fontSize) {
     // The print system's text filter lays the text out on pages; characters per inch
     // follow the font size as a printer would (10 points, 12 cpi).
+    if (QPrinterInfo::defaultPrinterName().isEmpty())
+        fail(QStringLiteral("Nenhuma impressora padrão configurada."));
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty())
         fail(QStringLiteral("O programa de impressão (lp) não foi encontrado."));

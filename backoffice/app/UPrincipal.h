@@ -73,6 +73,11 @@ public:
     void FormasdePagamentos1Click();   // Cadastros > "&Formas de Pagamentos"
     void AdministradorasCartao1Click(); // Cadastros > "&Administradoras Cartão" (hidden)
     void OutrasSaidas1Click();         // Controle de Estoque > "&Outras Saídas", btn2 and F6
+    void FecharCaixa1Click();          // Controle de Estoque > "Fechar Caixa"
+    void HistricoFechamentos1Click();  // Controle de Estoque > "Histórico Fechamentos"
+    void SpeedButton3Click();          // "Configuração - [F7]" and F7
+    // Shows images/logo.jpg as the background picture, when it can be read.
+    void CarregaLogo();
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -13,6 +13,9 @@
 #include "ReportDocument.h"
 #include "ReportTemplate.h"
 #include "ReportTestSupport.h"
+#include "FechamentoCaixa.h"
+#include "HistoricoFechamentoU.h"
+#include "UFechamento.h"
 #include "UFrmVisualizaRelatorio.h"
 #include "Udm.h"
 
@@ -46,17 +49,13 @@ const QString kEntradasFiltro = QStringLiteral(
     " WHERE ENTRADAS.DATA_OUTRA BETWEEN :DATAINI AND :DATAFIN"
     " ORDER BY ENTRADAS.COD_OUTRA, ENTRADAS.DATA_OUTRA, FORNECEDOR.RAZAO_FOR");
 
-const QString kVendasPorPagamentos = QStringLiteral(
-    "select COUNT(*) as Nvendas , COD_VENDAS, formas_pagamento.DESCRICAO, Sum(vendas.total) as total\n"
-    "from vendas join formas_pagamento on vendas.cod_fpgto = formas_pagamento.codigo\n"
-    "where vendas.cod_vendedor = :COD and vendas.data = :dtFECHA group by formas_pagamento.CODIGO");
-
 std::vector<TemplateUse> uses()
 {
     TDmDados dm; // the data module's own statements, where it holds them
     const QString empresa = dm.tb_empresa.sql();
     const BoundDataset Empresa{QStringLiteral("Empresa"), empresa};
     const BoundDataset empresaMinuscula{QStringLiteral("empresa"), empresa};
+    const TfrmFechamento fechamento(dm, 0); // the till row's statement as the window opens it
     return {
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TFrmConsultaEstoque"),
          {empresaMinuscula,
@@ -98,17 +97,13 @@ std::vector<TemplateUse> uses()
            QStringLiteral("select sum(Total_outra) as Total from OUTRAS_SAIDAS O, cliente c where c.cod_cli = "
                           "o.cod_cli and o.DATA_OUTRA between :dt1 and :dt2 ")}}},
         {QStringLiteral("RelFechamento.fr3"), QStringLiteral("TfrmFechamento"),
-         {{QStringLiteral("Caixa"),
-           QStringLiteral("select * from caixa where DATA_ABERTURA = curdate() and COD_USU = :COD")},
+         {{QStringLiteral("Caixa"), fechamento.zqrCaixa.sql()},
           Empresa,
-          {QStringLiteral("ResulmoVendas"), kVendasPorPagamentos}}},
+          {QStringLiteral("ResulmoVendas"), FechamentoCaixa::kVendasPorPagamentos}}},
         {QStringLiteral("RelFechamento.fr3"), QStringLiteral("TfrmHfechamento"),
-         {{QStringLiteral("Caixa"),
-           QStringLiteral("select usuario.nome_usu,caixa.*, (CASE WHEN STATUS = 'A' THEN 'ABERTO' ELSE 'FECHADO' END) "
-                          "as Fechado \nfrom caixa join usuario on caixa.COD_USU = usuario.COD_USU \n"
-                          "where caixa.DATA_ABERTURA = :DATA and caixa.COD_USU = :COD")},
+         {{QStringLiteral("Caixa"), TfrmHfechamento::kFechamentos},
           Empresa,
-          {QStringLiteral("ResulmoVendas"), kVendasPorPagamentos}}},
+          {QStringLiteral("ResulmoVendas"), FechamentoCaixa::kVendasPorPagamentos}}},
         {QStringLiteral("relSangrias.fr3"), QStringLiteral("TfrmListaSangria"),
          {{QStringLiteral("sangrias"),
            QStringLiteral("select *, DATE_FORMAT(data, '%d/%m/%Y') as data_sangria  from contasrecebidas where "

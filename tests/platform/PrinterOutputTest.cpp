@@ -1,6 +1,7 @@
 #include "PrinterOutput.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,24 @@ TEST(PrinterOutput, CanvasStartsANewPageBeforeALineBelowThePage) {
     const int pages = pdf.printOnCanvas(many, {10, 20, 100, 100});
     EXPECT_GT(pages, 1);
     EXPECT_EQ(pdfPages(file), pages);
+}
+
+} // namespace
+
+namespace {
+
+// Text for a machine without a default printer is refused with a clear message,
+// never handed to the print system to vanish.
+TEST(PrinterOutput, TextWithoutADefaultPrinterIsRefused) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this machine has a default printer";
+    QtPrinterOutput printer;
+    try {
+        printer.printText({QStringLiteral("LINHA")}, 8);
+        FAIL() << "printed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Nenhuma impressora padrão configurada.");
+    }
 }
 
 } // namespace
