@@ -275,6 +275,25 @@ TEST_F(ConfiguracaoTest, APaperWidthNotStoredIsReported) {
     db.execute(QStringLiteral("insert into impressora (id, TamanhoImpressao) values (1, 80)"));
 }
 
+// A settings file that cannot be written shows why, and the rest of the save is
+// skipped: no cash-desk number, no paper width, no success.
+TEST_F(ConfiguracaoTest, AFileThatCannotBeWrittenStopsTheSave) {
+    largura(58);
+    QFile::remove(Paths::cashDeskIni());
+    ASSERT_TRUE(QDir().mkpath(Paths::configIni())); // a folder where the file should be
+    ScriptedMessageBoxes boxes;
+    auto f = abre();
+    f->ComboBox1->setCurrentIndex(0);
+    f->ComboBox3->setCurrentIndex(0);
+    f->BitBtn1->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.shown().back().icon, MessageBoxes::Icon::Error);
+    EXPECT_NE(boxes.last(), QStringLiteral("Suas Configurações Foram Salvas Com Sucesso!"));
+    EXPECT_FALSE(QFileInfo::exists(Paths::cashDeskIni()));
+    EXPECT_EQ(larguraGravada(), 58);
+    QDir(Paths::configIni()).removeRecursively();
+}
+
 // "Selecionar Impressora": after Yes, the printer the dialog leaves (the current one
 // when it was cancelled) becomes the print system's default queue; No does nothing.
 TEST_F(ConfiguracaoTest, TheChosenPrinterBecomesTheDefaultQueue) {
