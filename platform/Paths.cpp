@@ -39,6 +39,11 @@ QString configIni()
     return fromWindows(QStringLiteral("C:\\TavoryOrvia\\Cofiguracao.ini"));
 }
 
+QString cashDeskIni()
+{
+    return fromWindows(QStringLiteral("C:\\TavoryOrvia\\NCaixa.ini"));
+}
+
 QString pointOfSaleConfigIni()
 {
     return fromWindows(QStringLiteral("C:\\RoviroZUR-Pro\\Cofiguracao.ini"));

@@ -19,6 +19,7 @@ QString fromWindows(const QString& windowsPath);
 
 QString installDir();           // C:\TavoryOrvia
 QString configIni();            // C:\TavoryOrvia\Cofiguracao.ini
+QString cashDeskIni();          // C:\TavoryOrvia\NCaixa.ini, the station's cash-desk number
 QString pointOfSaleConfigIni(); // C:\RoviroZUR-Pro\Cofiguracao.ini
 QString backupDir();            // C:\TavoryOrvia-Backup
 QString databaseDir();          // C:\TavoryOrvia\mysql

@@ -79,6 +79,15 @@ void QtPrinterOutput::printText(const QStringList& lines, int fontSize) {
     if (fontSize > 0)
         args << QStringLiteral("-o") << QStringLiteral("cpi=%1").arg(qMax(1, 120 / fontSize));
     QProcess process;
+    // The print system's messages in its own words, so that the known ones can be
+    // told in Portuguese; the text's character set stays the user's.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    if (ambiente.contains(QStringLiteral("LC_ALL"))) {
+        ambiente.insert(QStringLiteral("LC_CTYPE"), ambiente.value(QStringLiteral("LC_ALL")));
+        ambiente.remove(QStringLiteral("LC_ALL"));
+    }
+    ambiente.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    process.setProcessEnvironment(ambiente);
     process.start(lp, args);
     if (!process.waitForStarted(10000))
         fail(QStringLiteral("Não foi possível abrir a impressora."));
@@ -88,8 +97,13 @@ void QtPrinterOutput::printText(const QStringList& lines, int fontSize) {
     if (process.write(text) != text.size())
         fail(QStringLiteral("Erro ao enviar o texto para a impressora."));
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        fail(QStringLiteral("Erro ao imprimir: %1").arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString erro = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        // The print system's words for a machine without a default queue.
+        if (erro.contains(QLatin1String("no default destination"), Qt::CaseInsensitive))
+            fail(QStringLiteral("Nenhuma impressora padrão configurada."));
+        fail(QStringLiteral("Erro ao imprimir: %1").arg(erro));
+    }
 }
 
 PrinterOutput& printerOutput() {

@@ -42,6 +42,9 @@
 #include "UFrmUnidadesMedidas.h"
 #include "UFrmUsuarios.h"
 #include "UFrmVendedor.h"
+#include "UFechamento.h"
+#include "HistoricoFechamentoU.h"
+#include "configuracaoU.h"
 #include "UFrm_Login.h"
 #include "Ubackuo.h"
 #include "Udm.h"
@@ -207,8 +210,8 @@ void TFrmPrincipal::MontaMenu() {
     item(estoque, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::OutrasSaidas1Click, QKeySequence(Qt::Key_F6));
     item(estoque, QStringLiteral("Controle de Crediário"));
     item(estoque, QStringLiteral("Histórico de vendas"));
-    item(estoque, QStringLiteral("Histórico Fechamentos"));
-    item(estoque, QStringLiteral("Fechar Caixa"));
+    item(estoque, QStringLiteral("Histórico Fechamentos"), &TFrmPrincipal::HistricoFechamentos1Click);
+    item(estoque, QStringLiteral("Fechar Caixa"), &TFrmPrincipal::FecharCaixa1Click);
     item(estoque, QStringLiteral("Conectar via rede"), &TFrmPrincipal::ConectarviaRede1Click);
 
     QMenu* relatorios = Menu->addMenu(QStringLiteral("&Relatórios"));
@@ -274,7 +277,8 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
     SpeedButton2 = botao("SpeedButton2", QStringLiteral("Entrada na Estoque - [F5]"), QStyle::SP_ArrowDown,
                          &TFrmPrincipal::EntradasnoEstoque1Click);
     btn2 = botao("btn2", QStringLiteral("Outras Saídas - [F6]"), QStyle::SP_ArrowUp, &TFrmPrincipal::OutrasSaidas1Click);
-    SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView);
+    SpeedButton3 = botao("SpeedButton3", QStringLiteral("Configuração - [F7]"), QStyle::SP_FileDialogInfoView,
+                         &TFrmPrincipal::SpeedButton3Click);
     btn5 = botao("btn5", QStringLiteral("Sair - [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPrincipal::btn5Click);
     btn3 = botao("btn3", QStringLiteral("Ponto de Vendas- [F9]"), QStyle::SP_ComputerIcon, &TFrmPrincipal::btn3Click);
     btn3->setVisible(false);
@@ -404,10 +408,14 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
     }
 }
 
-void TFrmPrincipal::FormShow() {
+void TFrmPrincipal::CarregaLogo() {
     const QPixmap logo(Paths::logoFile());
     if (!logo.isNull())
         Image2->setPixmap(logo);
+}
+
+void TFrmPrincipal::FormShow() {
+    CarregaLogo();
     ContaEmSegundoPlano({Contador::Vencidos});
 }
 
@@ -649,12 +657,31 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* event) {
                 Encerra();
         });
         break;
-    case Qt::Key_F7: // the settings window comes with its own window
+    case Qt::Key_F7:
+        guarded([&] { SpeedButton3Click(); });
+        break;
     default:
         QMainWindow::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+void TFrmPrincipal::SpeedButton3Click() {
+    TForm_Configuracao configuracao(dm_, [this] { CarregaLogo(); }, this);
+    configuracao.exec();
+}
+
+void TFrmPrincipal::FecharCaixa1Click() {
+    TfrmFechamento fechamento(dm_, SpCod_Usuario, this);
+    fechamento.exec();
+    fechamento.hide();
+}
+
+void TFrmPrincipal::HistricoFechamentos1Click() {
+    TfrmHfechamento historico(dm_, this);
+    historico.exec();
+    historico.hide();
 }
 
 void TFrmPrincipal::ConectarviaRede1Click() {

@@ -88,6 +88,11 @@ public:
     void Despesas1Click();       // Cadastros > "Despesas"
     void Sangrias1Click();       // Cadastros > "Sangrias": the withdrawal
     void Sangrias2Click();       // Relatórios > "Sangrias": the withdrawal list
+    void FecharCaixa1Click();          // Controle de Estoque > "Fechar Caixa"
+    void HistricoFechamentos1Click();  // Controle de Estoque > "Histórico Fechamentos"
+    void SpeedButton3Click();          // "Configuração - [F7]" and F7
+    // Shows images/logo.jpg as the background picture, when it can be read.
+    void CarregaLogo();
     void Label2Click();
     void Label4Click();
     void Label6Click();

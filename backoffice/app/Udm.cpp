@@ -66,7 +66,9 @@ TDmDados::TDmDados(QObject* parent)
                                            "'OPERADOR DE CAIXA' END) as Tipo from usuario")),
       QProd(conexaoA, kQProd), QConsCliente(conexaoA, kQConsCliente),
       Q_Consulta_Vendedor(conexaoA, QStringLiteral("select *  from VENDEDOR")),
-      Q_Consulta_Fornecedor(conexaoA, QStringLiteral("SELECT * FROM FORNECEDOR")) {
+      Q_Consulta_Fornecedor(conexaoA, QStringLiteral("SELECT * FROM FORNECEDOR")),
+      ZtblImpressora(conexaoA, QStringLiteral("select id, TamanhoImpressao, NomeImpressora, status, codigo "
+                                              "from impressora order by id")) {
     setObjectName(QStringLiteral("DmDados"));
     DmDados = this;
     // Every product or client, in no order of their own: read a page at a time.
@@ -77,6 +79,15 @@ TDmDados::TDmDados(QObject* parent)
 TDmDados::~TDmDados() {
     if (DmDados == this)
         DmDados = nullptr;
+}
+
+std::optional<int> TDmDados::TamanhoImpressao() {
+    ZtblImpressora.open();
+    std::optional<int> tamanho;
+    if (!ZtblImpressora.isEmpty() && !ZtblImpressora.field(u"TamanhoImpressao").isNull())
+        tamanho = static_cast<int>(ZtblImpressora.field(u"TamanhoImpressao").toInt());
+    ZtblImpressora.close();
+    return tamanho;
 }
 
 void TDmDados::DataModuleCreate() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace Kordane {
 
@@ -50,6 +51,11 @@ public:
     // The supplier search's query, which the supplier window shows and the goods-in
     // windows follow; its last statement stays for the whole run.
     Db::Query Q_Consulta_Fornecedor;
+    // Table impressora: the receipt printer's paper width of the station's settings.
+    Db::Query ZtblImpressora;
+    // TamanhoImpressao (80 or 58, millimetres) of the first impressora row, read with
+    // ZtblImpressora opened and closed again; none without a row or a value.
+    std::optional<int> TamanhoImpressao();
 
     static const QString kQProd;        // statement base of QProd
     static const QString kQConsCliente; // statement base of QConsCliente

@@ -13,10 +13,17 @@
 #include "UFrmOutrasSaidas.h"
 #include "CadDespesasU.h"
 #include "SangriasU.h"
+#include "HistoricoFechamentoU.h"
+#include "ImagemAjustada.h"
+#include "UFechamento.h"
+#include "configuracaoU.h"
 #include "UPrincipal.h"
 #include "Udm.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
@@ -370,7 +377,8 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("&Produto"), QStringLiteral("Classificação &de Cliente"),
                           QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("Marcas"),
                           QStringLiteral("&Entradas"), QStringLiteral("&Outras Saídas"),
-                          QStringLiteral("Despesas"), QStringLiteral("Sangrias"), QStringLiteral("Sangrias")};
+                          QStringLiteral("Despesas"), QStringLiteral("Sangrias"), QStringLiteral("Sangrias"),
+                          QStringLiteral("Fechar Caixa"), QStringLiteral("Histórico Fechamentos")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);
@@ -560,5 +568,61 @@ TEST_F(PrincipalTest, TheExpenseAndWithdrawalWindowsOpenFromTheirMenus) {
                                     QStringLiteral("Kordane::TfrmListaSangria Lista de Sangria")}));
     EXPECT_TRUE(boxes.shown().empty());
 }
+
+// F7 and the toolbar's button open the settings, whose new logo the main window shows
+// at once; the menu opens the till closing for the logged-in user and the closing
+// history.
+TEST_F(PrincipalTest, SettingsAndTheTillWindowsOpenFromHere) {
+    ScriptedMessageBoxes boxes;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.SpCod_Usuario = 7;
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QStringList abertas;
+    auto anota = [&abertas](QWidget* janela) {
+        ASSERT_NE(janela, nullptr);
+        if (auto* fechamento = qobject_cast<TfrmFechamento*>(janela))
+            EXPECT_EQ(fechamento->Edit1->text(), QStringLiteral("7"));
+        abertas << janela->metaObject()->className();
+        janela->close();
+    };
+    quandoAbrir(anota);
+    QTest::keyClick(&principal, Qt::Key_F7);
+    quandoAbrir(anota);
+    principal.SpeedButton3->click();
+    EXPECT_TRUE(principal.SpeedButton3->isEnabled());
+    for (const QString& texto : {QStringLiteral("Fechar Caixa"), QStringLiteral("Histórico Fechamentos")})
+        for (QAction* menu : principal.Menu->actions())
+            for (QAction* a : menu->menu()->actions())
+                if (a->text() == texto) {
+                    quandoAbrir(anota);
+                    a->trigger();
+                }
+    EXPECT_EQ(abertas, QStringList({QStringLiteral("Kordane::TForm_Configuracao"), QStringLiteral("Kordane::TForm_Configuracao"),
+                                    QStringLiteral("Kordane::TfrmFechamento"), QStringLiteral("Kordane::TfrmHfechamento")}));
+
+    // A new logo chosen in the settings shows on the main window before they close.
+    QImage imagem(30, 10, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    const QString arquivo = raiz.path() + QStringLiteral("/vermelho.jpg");
+    ASSERT_TRUE(imagem.save(arquivo, "JPEG"));
+    QFile::remove(Paths::logoFile());
+    boxes.clear();
+    QSize logo;
+    quandoAbrir([&](QWidget* janela) {
+        auto* configuracao = qobject_cast<TForm_Configuracao*>(janela);
+        ASSERT_NE(configuracao, nullptr);
+        configuracao->EscolheImagem = [&](QWidget*) { return arquivo; };
+        configuracao->SpeedButton2->click();
+        logo = principal.Image2->pixmap().size();
+        configuracao->close();
+    });
+    QTest::keyClick(&principal, Qt::Key_F7);
+    EXPECT_EQ(logo, QSize(30, 10));
+    EXPECT_EQ(boxes.last(), QStringLiteral("Arquivo de destino existe e foi criada uma cópia com sucesso."));
+}
+
 
 } // namespace

@@ -22,6 +22,9 @@
 #include "UFrmRelSecaoGrupo.h"
 #include "UFrmRelVendedores.h"
 #include "SangriasStore.h"
+#include "FechamentoCaixa.h"
+#include "HistoricoFechamentoU.h"
+#include "UFechamento.h"
 #include "UFrmVisualizaRelatorio.h"
 #include "Udm.h"
 
@@ -47,10 +50,6 @@ struct TemplateUse {
     std::vector<BoundDataset> datasets;
 };
 
-const QString kVendasPorPagamentos = QStringLiteral(
-    "select COUNT(*) as Nvendas , COD_VENDAS, formas_pagamento.DESCRICAO, Sum(vendas.total) as total\n"
-    "from vendas join formas_pagamento on vendas.cod_fpgto = formas_pagamento.codigo\n"
-    "where vendas.cod_vendedor = :COD and vendas.data = :dtFECHA group by formas_pagamento.CODIGO");
 
 std::vector<TemplateUse> uses()
 {
@@ -65,6 +64,7 @@ std::vector<TemplateUse> uses()
     entradas.pagamento = ConsultasMovimento::EmAberto;
     ConsultasMovimento::FiltroSaidas saidas;
     saidas.todosClientes = false;
+    const TfrmFechamento fechamento(dm, 0); // the till row's statement as the window opens it
     return {
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TFrmConsultaEstoque"),
          {empresaMinuscula,
@@ -86,17 +86,13 @@ std::vector<TemplateUse> uses()
           {QStringLiteral("Itens"), ConsultasMovimento::sqlItensSaida()},
           {QStringLiteral("Total"), ConsultasMovimento::totalSaidas(saidas).sql}}},
         {QStringLiteral("RelFechamento.fr3"), QStringLiteral("TfrmFechamento"),
-         {{QStringLiteral("Caixa"),
-           QStringLiteral("select * from caixa where DATA_ABERTURA = curdate() and COD_USU = :COD")},
+         {{QStringLiteral("Caixa"), fechamento.zqrCaixa.sql()},
           Empresa,
-          {QStringLiteral("ResulmoVendas"), kVendasPorPagamentos}}},
+          {QStringLiteral("ResulmoVendas"), FechamentoCaixa::kVendasPorPagamentos}}},
         {QStringLiteral("RelFechamento.fr3"), QStringLiteral("TfrmHfechamento"),
-         {{QStringLiteral("Caixa"),
-           QStringLiteral("select usuario.nome_usu,caixa.*, (CASE WHEN STATUS = 'A' THEN 'ABERTO' ELSE 'FECHADO' END) "
-                          "as Fechado \nfrom caixa join usuario on caixa.COD_USU = usuario.COD_USU \n"
-                          "where caixa.DATA_ABERTURA = :DATA and caixa.COD_USU = :COD")},
+         {{QStringLiteral("Caixa"), TfrmHfechamento::kFechamentos},
           Empresa,
-          {QStringLiteral("ResulmoVendas"), kVendasPorPagamentos}}},
+          {QStringLiteral("ResulmoVendas"), FechamentoCaixa::kVendasPorPagamentos}}},
         {QStringLiteral("relSangrias.fr3"), QStringLiteral("TfrmListaSangria"),
          {{QStringLiteral("sangrias"), SangriasStore::kSangrias}}},
         {QStringLiteral("historicoVendas.fr3"), QStringLiteral("Tfrm_Historico"),

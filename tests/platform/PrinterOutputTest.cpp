@@ -37,3 +37,31 @@ TEST(PrinterOutput, CanvasStartsANewPageBeforeALineBelowThePage) {
 }
 
 } // namespace
+
+namespace {
+
+// Text for a machine without a default printer is refused with a clear message.
+TEST(PrinterOutput, TextWithoutADefaultPrinterSaysSo) {
+    // The print command of the system, replaced by one that answers as it does
+    // without a default queue.
+    QTemporaryDir dir;
+    const QString lp = dir.filePath(QStringLiteral("lp"));
+    {
+        QFile script(lp);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncat > /dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n");
+    }
+    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + path);
+    QtPrinterOutput printer;
+    try {
+        printer.printText({QStringLiteral("LINHA")}, 8);
+        ADD_FAILURE() << "printed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Nenhuma impressora padrão configurada.");
+    }
+    qputenv("PATH", path);
+}
+
+} // namespace
