@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "ModeloDataset.h"
 #include "NumberFormat.h"
+#include "UClientes.h"
 #include "UFrmConsClientes.h"
 #include "UFrmConsOutrasSaidas.h"
 #include "UFrmConsProduto.h"
@@ -249,8 +250,6 @@ void TFrmOutrasSaidas::MontaCabecalho(QWidget* corpo) {
 
     connect(BtnConsCli, &QPushButton::clicked, this, [this] { guarded([&] { BtnConsCliClick(); }); });
     connect(BtnAddCli, &QPushButton::clicked, this, [this] { guarded([&] { BtnAddCliClick(); }); });
-    // The client registration window is not part of the program yet.
-    BtnAddCli->setEnabled(false);
 }
 
 void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
@@ -798,7 +797,12 @@ void TFrmOutrasSaidas::BtnConsCliClick() {
     consulta->show();
 }
 
-void TFrmOutrasSaidas::BtnAddCliClick() {}
+void TFrmOutrasSaidas::BtnAddCliClick() {
+    TFrmClientes clientes(dm_, this);
+    clientes.Tag = 0;
+    clientes.exec();
+    clientes.hide();
+}
 
 void TFrmOutrasSaidas::BtnConsProClick() {
     TFrmConsProduto consulta(dm_, this);

@@ -7,6 +7,7 @@
 #include "UFrmConsClientes.h"
 #include "UFrmConsOutrasSaidas.h"
 #include "UFrmConsProduto.h"
+#include "UClientes.h"
 #include "UFrmOutrasSaidas.h"
 #include "Udm.h"
 
@@ -459,6 +460,18 @@ TEST_F(OutrasSaidasTest, TheLookUpsFillTheFields) {
     ASSERT_EQ(c->modelo->rowCount(), 1);
     EXPECT_EQ(w->EdtCodcLI->text(), QString::number(ana));
     EXPECT_EQ(w->EdtNomecli->text(), QStringLiteral("ANA"));
+
+    // "Cadastrar Cliente" opens the client registration in its insert mode.
+    int modo = -1;
+    quandoAbrir([&modo](QWidget* janela) {
+        auto* clientes = qobject_cast<TFrmClientes*>(janela);
+        ASSERT_NE(clientes, nullptr);
+        modo = clientes->Tag;
+        clientes->close();
+    });
+    ASSERT_TRUE(w->BtnAddCli->isEnabled());
+    w->BtnAddCli->click();
+    EXPECT_EQ(modo, 0);
 
     cabecalho(w->EdtCodcLI->text());
     // The product look-up: every row it moves to fills the line fields.
