@@ -1,5 +1,6 @@
 #include "ReportOutput.h"
 
+#include "Barcode.h"
 #include "Paths.h"
 
 #include <QFileInfo>
@@ -133,6 +134,12 @@ void paintReportPage(ReportDocument& document, int page, QPainter& painter, doub
                 target = QRectF(r.topLeft() + QPointF((r.width() - size.width()) / 2, (r.height() - size.height()) / 2), size);
             }
             painter.drawImage(target, image);
+            break;
+        }
+        case ReportItem::Kind::Barcode: {
+            const BarcodeEncoding code = encodeBarcode(p.item->barcodeType, p.text);
+            if (code.ok())
+                paintBarcode(painter, r, *code.symbol);
             break;
         }
         }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+class QShowEvent;
+
+namespace Kordane {
+
+// The dialog of the report windows: Enter moves to the next field (it presses no
+// button, so a stray Enter of a scanner never starts a report) and Esc closes it.
+class JanelaDeRelatorio : public QDialog {
+    Q_OBJECT
+public:
+    explicit JanelaDeRelatorio(QWidget* parent = nullptr) : QDialog(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace Kordane
