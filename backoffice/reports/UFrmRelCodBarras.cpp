@@ -19,7 +19,7 @@ const QString kFonte = QStringLiteral("Liberation Sans"); // metrics of Arial
 
 QString mm(double v)
 {
-    return QString::number(v, 'f', 2);
+    return QString::number(v, 'f', 4);
 }
 
 double alturaDoTexto(int pontos)
