@@ -255,7 +255,11 @@ void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeSymbol& 
     if (symbol.modules <= 0 || target.width() <= 0 || target.height() <= 0)
         return;
     const double perModule = target.width() / symbol.modules;
-    const bool whole = perModule >= 1.0;
+    // Whole dots on paper (printers, PDF and pictures of 150 dpi or more); a screen
+    // shows the symbol at the size asked.
+    const QPaintDevice* device = painter.device();
+    const bool paper = device && device->logicalDpiX() >= 150;
+    const bool whole = paper && perModule >= 1.0;
     const double module = whole ? std::floor(perModule) : perModule;
     double left = target.left() + (target.width() - module * symbol.modules) / 2;
     if (whole)

@@ -62,10 +62,10 @@ struct BarcodeEncoding {
 };
 BarcodeEncoding encodeBarcode(BarcodeType type, const QString& data);
 
-// Paints the symbol filling `target` (device units) as well as whole device dots
-// allow: each module is a whole number of dots wide when the target has room for a
-// dot per module, so that printed bars keep their proportions; the symbol is centred
-// in the target's width.
+// Paints the symbol filling `target` (device units), centred in its width. On paper
+// (a device of 150 dpi or more) each module is a whole number of dots wide when the
+// target has room for a dot per module, so that printed bars keep their proportions;
+// on a screen the symbol fills the target.
 void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeSymbol& symbol);
 
 } // namespace Kordane

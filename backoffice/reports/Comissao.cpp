@@ -93,6 +93,7 @@ TfrmComissao::TfrmComissao(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(pa
                                {QStringLiteral("COMISSAO_VEND"), QStringLiteral("Comissão %"), F::Money, direita},
                                {QStringLiteral("TotalComissao"), QStringLiteral("Comissão R$"), F::Money, direita}});
     DBGrid1 = grade_->grade();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     lista->addWidget(DBGrid1);
     coluna->addWidget(GroupBox2, 1);
 
@@ -177,6 +178,7 @@ void TfrmComissao::Lista(bool periodo)
 void TfrmComissao::MostraLista()
 {
     grade_->reload();
+    // Showing the list again resets the columns: the wide one is set again.
     DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     if (Comissao->isEmpty())
         EdtTotal->setValor(Money());

@@ -65,6 +65,7 @@ TfrmLucros::TfrmLucros(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(parent
                                {QStringLiteral("DATA"), QStringLiteral("Data"), F::Date},
                                {QStringLiteral("NOME_VEND"), QStringLiteral("Vendedor")}});
     DBGrid1 = grade_->grade();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     coluna->addWidget(DBGrid1, 1);
 
     auto* base = new QHBoxLayout();
@@ -144,6 +145,7 @@ Money TfrmLucros::TotalLucro() const
 void TfrmLucros::MostraLista()
 {
     grade_->reload();
+    // Showing the list again resets the columns: the wide one is set again.
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Panel4->setText(QStringLiteral("%1 VENDAS ENCONTRADAS").arg(Q_Lucros->recordCount()));
     Label9->setText(QStringLiteral("R$ ") + formatMoney(TotalLucro()));

@@ -335,7 +335,7 @@ private:
         switch (it.kind) {
         case ReportItem::Kind::Text:
             allow({"x", "y", "w", "h", "align", "valign", "font-family", "font-size", "bold", "italic", "underline",
-                   "format", "wrap", "frame", "pen", "visible-if"});
+                   "format", "wrap", "fit", "frame", "pen", "visible-if"});
             break;
         case ReportItem::Kind::Rect:
         case ReportItem::Kind::Line:
@@ -391,6 +391,7 @@ private:
         it.font.underline = flag("underline", false);
         it.format = text("format");
         it.wrap = flag("wrap", false);
+        it.fit = flag("fit", false);
         it.frame = frame("frame");
         content(it);
         return it;

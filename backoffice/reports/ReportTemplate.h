@@ -78,6 +78,7 @@ struct ReportItem {
     QString format;                  // display format of every expression (ReportFormats.h)
     int align = 0;                   // Qt::Alignment flags
     bool wrap = false;               // word wrap inside the box, clipped at its height
+    bool fit = false;                // one line made smaller when wider than its box, never cut
     ReportFont font;
     std::shared_ptr<ReportExpression> visibleIf;
 
@@ -149,7 +150,7 @@ struct ReportBlock {
 // header | group-header | row | group-footer | footer inside data; height, frame,
 // pen, visible-if), data (dataset, group-by, columns), and the items text (x, y, w, h, align
 // left | center | right, valign top | center | bottom, font-family, font-size, bold,
-// italic, underline, format, wrap, frame, pen, visible-if), rect and line (x, y, w, h,
+// italic, underline, format, wrap, fit, frame, pen, visible-if), rect and line (x, y, w, h,
 // pen), image (x, y, w, h, src relative to the install folder, keep-aspect) and
 // barcode (x, y, w, h, type: a name of barcodeTypeNames(), content as a text's). A
 // text's content is printed as written, with [expr] parts replaced by their value;

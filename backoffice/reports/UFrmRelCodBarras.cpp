@@ -115,8 +115,10 @@ ReportTemplate TFrmRelCodBarras::modelo() const
     w.writeAttribute(QStringLiteral("type"), barcodeTypeName(tipo));
     w.writeCharacters(QStringLiteral("[Produtos.\"CODIGO_BARRA_PRO\"]"));
     w.writeEndElement();
+    // The code under the bars: smaller on a narrow label rather than cut.
     caixaDe("text", kEspaco + kFolga, topoBarras + kAlturaBarras, caixa - 2 * kFolga, alturaTexto);
     w.writeAttribute(QStringLiteral("align"), QStringLiteral("center"));
+    w.writeAttribute(QStringLiteral("fit"), QStringLiteral("1"));
     w.writeCharacters(QStringLiteral("[Produtos.\"CODIGO_BARRA_PRO\"]"));
     w.writeEndElement();
     w.writeEndElement(); // band

@@ -14,9 +14,10 @@ namespace Kordane {
 // many columns as asked, line after line. Each label is a box in two parts: on top
 // the product's name in bold, vertically centred and aligned as asked; below it the
 // bars of the product's barcode, centred, with the code written under them. The
-// letter size applies to the name and to the code. The sheet is a report of its own
-// over the dataset "Produtos" (NOME_PRO, CODIGO_BARRA_PRO), previewed, printed and
-// saved as PDF like every report.
+// letter size applies to the name and to the code (a code wider than its label is
+// written smaller rather than cut, so that it is never read as another one). The
+// sheet is a report of its own over the dataset "Produtos" (NOME_PRO,
+// CODIGO_BARRA_PRO), previewed, printed and saved as PDF like every report.
 class TFrmRelCodBarras {
 public:
     // What the label window sets on the sheet.
