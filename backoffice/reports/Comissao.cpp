@@ -63,15 +63,8 @@ TfrmComissao::TfrmComissao(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(pa
     GroupBox1 = new QGroupBox(QStringLiteral("Filtrar por data"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* datas = new QHBoxLayout(GroupBox1);
-    auto campoData = [this](const char* nome) {
-        auto* d = new QDateEdit(GroupBox1);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    dtInicio = campoData("dtInicio");
-    dtFim = campoData("dtFim");
+    dtInicio = campoData(GroupBox1, "dtInicio");
+    dtFim = campoData(GroupBox1, "dtFim");
     datas->addWidget(dtInicio);
     datas->addWidget(new QLabel(QStringLiteral("a"), GroupBox1));
     datas->addWidget(dtFim);

@@ -1,9 +1,21 @@
 #include "JanelaDeRelatorio.h"
 
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace Kordane {
+
+QDateEdit* JanelaDeRelatorio::campoData(QWidget* pai, const char* nome, QDate data)
+{
+    auto* d = new QDateEdit(pai);
+    d->setObjectName(QString::fromLatin1(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    if (data.isValid())
+        d->setDate(data);
+    return d;
+}
 
 void JanelaDeRelatorio::keyPressEvent(QKeyEvent* event)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
+class QDateEdit;
 class QKeyEvent;
 class QShowEvent;
 
@@ -13,6 +15,9 @@ class JanelaDeRelatorio : public QDialog {
     Q_OBJECT
 public:
     explicit JanelaDeRelatorio(QWidget* parent = nullptr) : QDialog(parent) {}
+
+    // A date field of these windows: dd/mm/yyyy with a calendar.
+    static QDateEdit* campoData(QWidget* pai, const char* nome, QDate data = QDate());
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -35,15 +35,8 @@ TfrmLucros::TfrmLucros(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(parent
     GroupBox1 = new QGroupBox(QStringLiteral("Filtrar:  "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* datas = new QGridLayout(GroupBox1);
-    auto campoData = [this](const char* nome) {
-        auto* d = new QDateEdit(GroupBox1);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    dt1 = campoData("dt1");
-    dt2 = campoData("dt2");
+    dt1 = campoData(GroupBox1, "dt1");
+    dt2 = campoData(GroupBox1, "dt2");
     datas->addWidget(new QLabel(QStringLiteral("Data Inicio"), GroupBox1), 0, 0);
     datas->addWidget(new QLabel(QStringLiteral("Data Final"), GroupBox1), 0, 1);
     datas->addWidget(dt1, 1, 0);

@@ -4,7 +4,7 @@
 #include "ConsultasEstoque.h"
 #include "GrupoDeOpcoes.h"
 #include "Guarded.h"
-#include "Report.h"
+#include "UFrmConsultaEstoque.h"
 #include "Udm.h"
 
 #include <QDateEdit>
@@ -26,10 +26,7 @@ TProdVencimento::TProdVencimento(TDmDados& dm, QWidget* parent) : JanelaDeRelato
     RDGSecaoSetorFab->setItemIndex(0);
     coluna->addWidget(RDGSecaoSetorFab);
 
-    Edit1 = new QDateEdit(today(), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setCalendarPopup(true);
-    Edit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Edit1 = campoData(this, "Edit1", today());
     Edit1->setEnabled(false);
     auto* linha = new QHBoxLayout();
     linha->addWidget(Edit1);
@@ -61,14 +58,8 @@ void TProdVencimento::RDGSecaoSetorFabClick()
 void TProdVencimento::BtnGerarClick()
 {
     const QDate limite = RDGSecaoSetorFab->itemIndex() == 1 ? Edit1->date() : today();
-    if (!abreProdutos(dm_.Q_Produtos_inventario, consultaVencimento(limite)))
-        return;
-    dm_.tb_empresa.open();
-    dm_.tb_empresa.first();
-    Report report;
-    report.bind(QStringLiteral("Produtos"), dm_.Q_Produtos_inventario);
-    report.bind(QStringLiteral("empresa"), dm_.tb_empresa);
-    report.preview(this, templateInProgramFolder(QStringLiteral("RelProdutosInventario.fr3")), ReportExport::Pdf);
+    if (abreProdutos(dm_.Q_Produtos_inventario, consultaVencimento(limite)))
+        MostraInventario(this, dm_);
 }
 
 } // namespace Kordane

@@ -64,14 +64,18 @@ void TFrmConsultaEstoque::done(int result)
 void TFrmConsultaEstoque::BtnVisClick()
 {
     const std::optional<ConsultaDeProdutos> consulta = consultaEstoque(RelatorioEstoque::Inventario, Filtro->filtro());
-    if (!consulta || !abreProdutos(dm_.Q_Produtos_inventario, *consulta))
-        return;
-    dm_.tb_empresa.open();
-    dm_.tb_empresa.first();
+    if (consulta && abreProdutos(dm_.Q_Produtos_inventario, *consulta))
+        MostraInventario(this, dm_);
+}
+
+void MostraInventario(QWidget* janela, TDmDados& dm)
+{
+    dm.tb_empresa.open();
+    dm.tb_empresa.first();
     Report report;
-    report.bind(QStringLiteral("Produtos"), dm_.Q_Produtos_inventario);
-    report.bind(QStringLiteral("empresa"), dm_.tb_empresa);
-    report.preview(this, templateInProgramFolder(QStringLiteral("RelProdutosInventario.fr3")), ReportExport::Pdf);
+    report.bind(QStringLiteral("Produtos"), dm.Q_Produtos_inventario);
+    report.bind(QStringLiteral("empresa"), dm.tb_empresa);
+    report.preview(janela, templateInProgramFolder(QStringLiteral("RelProdutosInventario.fr3")), ReportExport::Pdf);
 }
 
 void TFrmConsultaEstoque::BtnImpClick()

@@ -36,4 +36,8 @@ private:
     TDmDados& dm_;
 };
 
+// The preview of the inventory report over the data module's Q_Produtos_inventario
+// as it stands, with the company: the inventory's and the expiry report's.
+void MostraInventario(QWidget* janela, TDmDados& dm);
+
 } // namespace Kordane

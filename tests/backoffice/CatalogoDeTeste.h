@@ -10,10 +10,13 @@
 #include <QString>
 
 struct ProdutoDoCatalogo {
+    ProdutoDoCatalogo(QString b, QString n, const char* e = "0", const char* m = "0")
+        : barra(std::move(b)), nome(std::move(n)), estoque(e), minimo(m) {}
+
     QString barra;
     QString nome;
-    const char* estoque = "0";  // nullptr: no stock stored
-    const char* minimo = "0";   // nullptr: no minimum
+    const char* estoque;  // nullptr: no stock stored
+    const char* minimo;   // nullptr: no minimum
     QDate validade;              // null: none
     int secao = 1, grupo = 10, subgrupo = 100, marca = 1, unidade = 1;
     const char* varejo = "10";

@@ -429,7 +429,7 @@ TEST_F(EstoqueRelatoriosTest, CountersOpenTheReportsAndAgreeWithThem) {
     auto gera = [&](const std::function<void()> abre) {
         quandoAbrir([&](QWidget* janela) {
             ASSERT_TRUE(janela);
-            Aberta a{QString::fromLatin1(janela->metaObject()->className()), janela->windowTitle(), false, false};
+            Aberta a{QString::fromLatin1(janela->metaObject()->className()), janela->windowTitle(), false, false, -1, {}};
             if (auto* e = qobject_cast<TFrmConsultaEstoque*>(janela)) {
                 a.vis = !e->BtnVis->isHidden();
                 a.imp = !e->BtnImp->isHidden();

@@ -267,8 +267,9 @@ TEST_F(ReportEngineTest, RowsInColumnsWithBarcodes)
             ++barcodes;
             EXPECT_EQ(it.item->barcodeType, BarcodeType::Code128B);
         }
-        if (it.instance == 1)
+        if (it.instance == 1) {
             EXPECT_NEAR(it.rect.left(), 10 + cell, 1e-9);
+        }
     }
     EXPECT_EQ(barcodes, 4);
     EXPECT_EQ(reportDocumentText(*doc), QStringLiteral("p1 row: A1\np1 row: B2\np1 row: C3\np1 row: D4\n"
