@@ -304,6 +304,33 @@ TEST_F(EstoqueRelatoriosTest, FiltersByKindAndOrder) {
     EXPECT_TRUE(p.edtProduto->text().isEmpty());
 }
 
+// Enter moves to the next field and starts no report; Esc closes the window, which
+// closes the reports' queries.
+TEST_F(EstoqueRelatoriosTest, EnterMovesOnAndEscCloses) {
+    catalogo.produto({QStringLiteral("1"), QStringLiteral("ARROZ"), "1"});
+    ScriptedMessageBoxes boxes;
+    RecordingReports reports;
+    TFrmConsultaEstoque f(dm);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.Filtro->CheckSecao->click();
+    f.Filtro->EdtCodSec->setFocus();
+    QTest::keyClick(f.Filtro->EdtCodSec, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.Filtro->EdtCodGrupo);
+    f.Filtro->CheckSecao->click(); // every section: the button would list ARROZ
+    f.BtnVis->setFocus();
+    QTest::keyClick(f.BtnVis, Qt::Key_Return);
+    EXPECT_TRUE(reports.runs.empty()) << "a stray Enter starts no report";
+    f.BtnVis->click();
+    ASSERT_EQ(reports.runs.size(), 1u);
+    EXPECT_TRUE(dm.Q_Produtos_inventario.isActive());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(dm.Q_Produtos_inventario.isActive());
+    EXPECT_FALSE(dm.Q_Produtos.isActive());
+}
+
 // The searches of the filter write the code and the name they pick, with the caller
 // number of the window (3 the stock window, 2 the labels); the group search needs a
 // section first.
