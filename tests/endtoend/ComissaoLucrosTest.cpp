@@ -59,6 +59,8 @@ protected:
         // Bruno, on the 5th: a chocolate sold at 9,99. Profit 1,50 (the promotion
         // price minus the cost, as the point of sale counts it).
         venda(11, kDia5, 1, 1, "0", "0", {{chocolate, "1", "9,99"}});
+        // A sale finished without lines is in neither list.
+        venda(10, kDia5, 1, 1, "0", "0", {});
         // A client registered then deleted: the sale leaves the profit list.
         venda(11, kDia5, 1, 50, "0", "0", {{cafe, "1", "10"}});
         db.execute(QStringLiteral("delete from cliente where COD_CLI = 50"));
@@ -237,7 +239,7 @@ TEST_F(ComissaoLucrosTest, ProfitOfEachSaleOfThePeriod) {
     f.dt1->setDate(kDia2);
     f.dt2->setDate(kDia5);
     const QStringList grade = linhas(f.DBGrid1);
-    ASSERT_EQ(grade.size(), 3) << "the sale of the deleted client is left out";
+    ASSERT_EQ(grade.size(), 3) << "the sale of the deleted client and the one without lines are left out";
     auto venda = [&](int linha) { return f.Q_Lucros->row(linha)[u"COD_VENDAS"].toString(); };
     EXPECT_GT(venda(0).toInt(), venda(1).toInt()) << "newest first";
     EXPECT_EQ(grade[0], venda(0) + QStringLiteral(" | CONSUMIDOR FINAL | DINHEIRO | 9,99 | 0,00 | 0,00 | 1,50 | 1,50 | "
