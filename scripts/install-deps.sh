@@ -23,6 +23,7 @@ libcurl4-openssl-dev
 fonts-liberation2
 cups-client
 poppler-utils
+zbar-tools
 "
 
 missing=""

@@ -12,6 +12,11 @@
 #include "Passwords.h"
 #include "Paths.h"
 #include "ProcessLauncher.h"
+#include "ProdVencimentoU.h"
+#include "Comissao.h"
+#include "LucrosU.h"
+#include "UFrmConsultaEstoque.h"
+#include "UFrmRelProdutos.h"
 #include "RedeU.h"
 #include "ScriptsInstalacao.h"
 #include "BaixaAtualizadorU.h"
@@ -65,6 +70,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -228,12 +234,12 @@ void TFrmPrincipal::MontaMenu() {
     item(movimento, QStringLiteral("&Vendas"));
     item(movimento, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::RelOutrasSaidas1Click);
     QMenu* estoqueRel = movimento->addMenu(QStringLiteral("&Estoque"));
-    item(estoqueRel, QStringLiteral("&Inventário de Estoque"));
-    item(estoqueRel, QStringLiteral("&Abaixo do Mínimo"));
-    item(movimento, QStringLiteral("Comissão Vendedor"));
-    item(relatorios, QStringLiteral("&Etiquetas"));
+    item(estoqueRel, QStringLiteral("&Inventário de Estoque"), &TFrmPrincipal::InventariodeEstoque1Click);
+    item(estoqueRel, QStringLiteral("&Abaixo do Mínimo"), &TFrmPrincipal::AbaixodoMinimo1Click);
+    item(movimento, QStringLiteral("Comissão Vendedor"), &TFrmPrincipal::ComissaoVendedor1Click);
+    item(relatorios, QStringLiteral("&Etiquetas"), &TFrmPrincipal::Etiquetas1Click);
     item(relatorios, QStringLiteral("Sangrias"), &TFrmPrincipal::Sangrias2Click);
-    item(relatorios, QStringLiteral("Lucros"));
+    item(relatorios, QStringLiteral("Lucros"), &TFrmPrincipal::Lucros1Click);
 
     QMenu* ajuda = Menu->addMenu(QStringLiteral("&Ajuda"));
     item(ajuda, QStringLiteral("Backup de dados"), &TFrmPrincipal::Backupdedados1Click);
@@ -534,23 +540,70 @@ void TFrmPrincipal::Vencidos() { ContaVencimentos(Label6, true); }
 
 void TFrmPrincipal::Label2Click() {
     AbaixodoEstoque();
-    if (dm_.Q_Produtos.recordCount() == 0)
+    if (dm_.Q_Produtos.recordCount() == 0) {
         messageBoxes().show(MessageBoxes::Icon::Warning, QStringLiteral("Informação"),
                             QStringLiteral("Não existem produtos abaixo do mínimo!"));
-    // With products found, the stock query window opens here; it comes with its window.
+        return;
+    }
+    AbreConsultaEstoque(true);
 }
 
 void TFrmPrincipal::Label4Click() {
     Vencendo();
-    if (dm_.Q_RelVencidos.recordCount() == 0)
+    if (dm_.Q_RelVencidos.recordCount() == 0) {
         messageBoxes().show(MessageBoxes::Icon::Warning, QStringLiteral("Informação"),
                             QStringLiteral("Não existem produtos vencendo ainda!"));
-    // With products found, the expiry report opens here; it comes with its window.
+        return;
+    }
+    AbreVencimentos();
 }
 
 void TFrmPrincipal::Label6Click() {
     Vencidos();
-    // With products found, the expiry report opens here; it comes with its window.
+    if (dm_.Q_RelVencidos.recordCount() > 0)
+        AbreVencimentos();
+}
+
+// The stock query in one of its two reports: the inventory or the products below
+// their minimum.
+void TFrmPrincipal::AbreConsultaEstoque(bool abaixoDoMinimo) {
+    TFrmConsultaEstoque estoque(dm_, this);
+    estoque.setWindowTitle(abaixoDoMinimo ? QStringLiteral("Produtos Abaixo do Mínimo")
+                                          : QStringLiteral("Inventario de Estoque"));
+    estoque.BtnImp->setVisible(abaixoDoMinimo);
+    estoque.BtnVis->setVisible(!abaixoDoMinimo);
+    estoque.exec();
+    estoque.hide();
+}
+
+void TFrmPrincipal::AbreVencimentos() {
+    TProdVencimento vencimentos(dm_, this);
+    vencimentos.exec();
+    vencimentos.hide();
+}
+
+void TFrmPrincipal::InventariodeEstoque1Click() { AbreConsultaEstoque(false); }
+
+void TFrmPrincipal::AbaixodoMinimo1Click() { AbreConsultaEstoque(true); }
+
+void TFrmPrincipal::ComissaoVendedor1Click() {
+    TfrmComissao comissao(dm_, this);
+    comissao.exec();
+    comissao.hide();
+}
+
+void TFrmPrincipal::Etiquetas1Click() {
+    TFrmRelProdutos etiquetas(dm_, this);
+    etiquetas.setWindowTitle(QStringLiteral("Impressão de Etiquetas"));
+    etiquetas.BtnVis->setEnabled(false);
+    etiquetas.exec();
+    etiquetas.hide();
+}
+
+void TFrmPrincipal::Lucros1Click() {
+    TfrmLucros lucros(dm_, this);
+    lucros.exec();
+    lucros.hide();
 }
 
 int TFrmPrincipal::ServiceGetStatus(const QString& machine, const QString& service) {

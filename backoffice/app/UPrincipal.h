@@ -96,6 +96,11 @@ public:
     void Label2Click();
     void Label4Click();
     void Label6Click();
+    void InventariodeEstoque1Click(); // Relatórios > Movimento > Estoque > "&Inventário de Estoque"
+    void AbaixodoMinimo1Click();      // Relatórios > Movimento > Estoque > "&Abaixo do Mínimo"
+    void ComissaoVendedor1Click();    // Relatórios > Movimento > "Comissão Vendedor"
+    void Etiquetas1Click();           // Relatórios > "&Etiquetas"
+    void Lucros1Click();              // Relatórios > "Lucros"
 
     // The program has been told to end (the event loop is asked to stop).
     bool encerrado() const { return encerrado_; }
@@ -148,6 +153,8 @@ private:
     void Encerra();
     void PararLaco();
     void ContaVencimentos(LabelClicavel* label, bool vencidos);
+    void AbreConsultaEstoque(bool abaixoDoMinimo);
+    void AbreVencimentos();
     enum class Contador { AbaixoDoMinimo, Vencendo, Vencidos };
     void ContaEmSegundoPlano(std::initializer_list<Contador> quais);
     void MostraContagem(Contador contador, int geracao, int quantos);

@@ -53,7 +53,7 @@ TDmDados::TDmDados(QObject* parent)
       tb_usuarios(conexaoA, QStringLiteral("select COD_USU, NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA "
                                            "from usuario order by COD_USU")),
       ztblRede(conexaoA, QStringLiteral("select id, IP from rede order by id")), Q_Produtos(conexaoA, kQProdutos),
-      Q_RelVencidos(conexaoA), Q_executa(conexaoA),
+      Q_RelVencidos(conexaoA), Q_Produtos_inventario(conexaoA), Q_executa(conexaoA),
       tb_marcas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from marcas order by CODIGO")),
       tb_UnidadesMedidas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from unidade_medida order by CODIGO")),
       tb_secao(conexaoA, QStringLiteral("select COD_SEC, NOME_SEC from secao order by COD_SEC")),

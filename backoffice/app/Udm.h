@@ -32,6 +32,7 @@ public:
     Db::Query ztblRede;      // table rede: id, IP
     Db::Query Q_Produtos;    // products with brand, section, group, subgroup and sale unit
     Db::Query Q_RelVencidos; // expiring and expired products (statement set by its user)
+    Db::Query Q_Produtos_inventario; // the inventory and expiry reports' products (statement set by its user)
 
     // The scratch query of most writes: each user sets its statement and runs it.
     Db::Query Q_executa;

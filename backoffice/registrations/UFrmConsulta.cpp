@@ -30,10 +30,6 @@ void ChamadorDaConsulta::RecebeCampos(int, const CamposDaConsulta&) {}
 void ChamadorDaConsulta::AcompanhaLinha(int, const Db::Row*, bool) {}
 QString ChamadorDaConsulta::TextoDoCampo(const QString&) const { return QString(); }
 
-namespace {
-
-// The typed text as a LIKE pattern's own characters: '\', '%' and '_' stand for
-// themselves.
 QString escapaPadrao(const QString& texto) {
     QString s;
     s.reserve(texto.size());
@@ -44,6 +40,8 @@ QString escapaPadrao(const QString& texto) {
     }
     return s;
 }
+
+namespace {
 
 // One condition after another: the first with "where", the next ones with "and".
 class Condicoes {

@@ -140,6 +140,10 @@ inline RegraChamador acompanhaLinha(int numero, Quando quando) {
     return {numero, Entrega::Linha, quando, QString(), {}, {}};
 }
 
+// The typed text as a LIKE pattern's own characters: '\', '%' and '_' stand for
+// themselves.
+QString escapaPadrao(const QString& texto);
+
 // "Palavra Chave", "Nome" and "Código" on a name and a key column, the modes of
 // most members.
 QVector<ModoConsulta> modosPalavraNomeCodigo(const QString& nome, const QString& chave);

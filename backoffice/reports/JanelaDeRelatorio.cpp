@@ -21,6 +21,16 @@ namespace Kordane {
 
 JanelaDeRelatorio::JanelaDeRelatorio(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(dm) {}
 
+QDateEdit* JanelaDeRelatorio::campoData(QWidget* pai, const char* nome, QDate data) {
+    auto* d = new QDateEdit(pai);
+    d->setObjectName(QString::fromLatin1(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    if (data.isValid())
+        d->setDate(data);
+    return d;
+}
+
 void JanelaDeRelatorio::bindEmpresa(Report& report, const QString& nome) {
     dm_.tb_empresa.open();
     dm_.tb_empresa.first();
@@ -37,15 +47,8 @@ void JanelaDeRelatorio::abre(DatasetDaJanela& dados, const QString& sql, const D
 QGroupBox* JanelaDeRelatorio::grupoPeriodo(QDateEdit*& inicio, QDateEdit*& fim) {
     auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
     auto* linha = new QHBoxLayout(periodo);
-    auto campoData = [periodo](const char* nome) {
-        auto* d = new QDateEdit(periodo);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    inicio = campoData("EdtDataIni");
-    fim = campoData("EdtDataFin");
+    inicio = campoData(periodo, "EdtDataIni");
+    fim = campoData(periodo, "EdtDataFin");
     linha->addWidget(inicio);
     linha->addWidget(new QLabel(QStringLiteral("A"), periodo));
     linha->addWidget(fim);

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -28,6 +29,9 @@ public:
 
     // Runs each time the window is shown.
     virtual void FormShow() {}
+
+    // A date field of these windows: dd/mm/yyyy with a calendar.
+    static QDateEdit* campoData(QWidget* pai, const char* nome, QDate data = QDate());
 
 protected:
     JanelaDeRelatorio(TDmDados& dm, QWidget* parent);

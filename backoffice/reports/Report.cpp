@@ -143,8 +143,12 @@ void Report::clear()
 
 std::shared_ptr<ReportDocument> Report::prepare(const QString& templatePath)
 {
-    ReportTemplate t = ReportTemplate::load(templatePath);
-    return std::make_shared<ReportDocument>(std::move(t), data_, appClock().now());
+    return prepare(ReportTemplate::load(templatePath));
+}
+
+std::shared_ptr<ReportDocument> Report::prepare(const ReportTemplate& reportTemplate)
+{
+    return std::make_shared<ReportDocument>(reportTemplate, data_, appClock().now());
 }
 
 namespace {
@@ -169,6 +173,11 @@ bool Report::preview(QWidget* parent, const QString& templatePath, ReportExports
         return false;
     reportViewer().show(parent, std::move(document), exports);
     return true;
+}
+
+void Report::preview(QWidget* parent, const ReportTemplate& reportTemplate, ReportExports exports)
+{
+    reportViewer().show(parent, prepare(reportTemplate), exports);
 }
 
 bool Report::print(QWidget* parent, const QString& templatePath)

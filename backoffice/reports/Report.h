@@ -40,6 +40,7 @@ namespace Kordane {
 
 class ReportDatasets;
 class ReportDocument;
+class ReportTemplate;
 
 // ---------------------------------------------------------------------------
 // Where a report button looks for its template (fixed per button).
@@ -106,10 +107,13 @@ public:
     // preselected, without a preview. False when the template cannot be used, the
     // report has no pages or the dialog was cancelled.
     bool print(QWidget* parent, const QString& templatePath);
+    // The same with a template the window builds itself (a sheet of labels).
+    void preview(QWidget* parent, const ReportTemplate& reportTemplate, ReportExports exports = ReportExport::None);
 
     // Without a window (tests, benchmarks). These throw ReportTemplateError
     // (ReportTemplate.h; message() is the user's text) or std::runtime_error.
     std::shared_ptr<ReportDocument> prepare(const QString& templatePath);
+    std::shared_ptr<ReportDocument> prepare(const ReportTemplate& reportTemplate);
     void exportPdf(const QString& templatePath, const QString& pdfFile);
     void exportCsv(const QString& templatePath, const QString& csvFile);
 

@@ -49,6 +49,7 @@ void ReportDocument::startPage()
 {
     pages_.emplace_back();
     y_ = t_.marginTop;
+    column_ = 0;
     const int page = pageCount();
     auto top = [&](int band) {
         if (band < 0)
@@ -78,9 +79,27 @@ void ReportDocument::place(int band, int row, int rangeBegin, int rangeEnd)
     const ReportScope scope = scopeFor(instance, pageCount());
     if (!visible(band, scope))
         return;
+    const int columns = b.kind == ReportBandKind::Row && b.block >= 0 ? t_.blocks[size_t(b.block)].columns : 1;
+    const double cellWidth = (t_.pageWidth() - t_.marginLeft - t_.marginRight) / qMax(1, columns);
+    if (columns > 1 && column_ > 0 && !pages_.empty()) {
+        // Beside the previous cell of the line.
+        instance.top = cellTop_;
+        instance.left = column_ * cellWidth;
+        instance.width = cellWidth;
+        pages_.back().push_back(instance);
+        column_ = (column_ + 1) % columns;
+        return;
+    }
     if (pages_.empty() || (y_ + b.height > limit() + 1e-9 && y_ > contentTop_ + 1e-9))
         startPage();
     instance.top = y_;
+    if (columns > 1) {
+        instance.width = cellWidth;
+        cellTop_ = y_;
+        column_ = 1;
+    } else {
+        column_ = 0; // any other band ends a line of cells
+    }
     pages_.back().push_back(instance);
     y_ += b.height;
 }
@@ -204,8 +223,8 @@ void ReportDocument::addItems(std::vector<ReportPlacedItem>& out, const ReportBa
 {
     const ReportBand& b = t_.bands[size_t(instance.band)];
     const ReportScope scope = scopeFor(instance, page + 1);
-    const double left = t_.marginLeft;
-    const double width = t_.pageWidth() - t_.marginLeft - t_.marginRight;
+    const double left = t_.marginLeft + instance.left;
+    const double width = instance.width >= 0 ? instance.width : t_.pageWidth() - t_.marginLeft - t_.marginRight;
     if (b.frame) {
         ReportPlacedItem frame;
         frame.kind = ReportItem::Kind::Rect;
@@ -229,7 +248,7 @@ void ReportDocument::addItems(std::vector<ReportPlacedItem>& out, const ReportBa
         p.rect = QRectF(left + it.x, instance.top + it.y, it.w, it.h);
         p.frame = it.frame;
         p.penWidth = it.penWidth;
-        if (it.kind == ReportItem::Kind::Text) {
+        if (it.kind == ReportItem::Kind::Text || it.kind == ReportItem::Kind::Barcode) {
             for (const ReportTextPart& part : it.parts)
                 p.text += part.expression ? reportText(part.expression->evaluate(scope), it.format) : part.literal;
         }

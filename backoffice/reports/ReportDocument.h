@@ -18,6 +18,8 @@ struct ReportBandInstance {
     int row = -1;       // the dataset row its fields read (block bands)
     int rangeBegin = 0; // the rows its sums cover (group and block bands)
     int rangeEnd = -1;  // -1: every row; -2: a group still open
+    double left = 0;    // mm from the left margin (a row band of several columns)
+    double width = -1;  // mm; -1: the page's width between its margins
 };
 
 // One item of a page, ready to draw: where (mm from the page's top left corner), what
@@ -96,6 +98,8 @@ private:
     int groupStart_ = 0;
     size_t groupHeaderPage_ = 0, groupHeaderIndex_ = 0;
     bool groupHeaderPlaced_ = false;
+    int column_ = 0;      // the next cell of a line of row bands side by side
+    double cellTop_ = 0;  // the top of that line
 };
 
 // The report as text, for tests: one line per band on each page, "p<page> <kind>: "

@@ -1,8 +1,10 @@
 #include "ReportOutput.h"
 
+#include "Barcode.h"
 #include "Paths.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -105,9 +107,20 @@ void paintReportPage(ReportDocument& document, int page, QPainter& painter, doub
                 }
                 const int flags = p.item->align | (p.item->wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
                 // A little room inside the box, as the texts of a frame need. A text
-                // longer than its box is clipped by drawText itself.
+                // longer than its box is clipped by drawText itself, unless it is to
+                // fit: then its letters get smaller.
                 const double pad = 0.5 * k;
-                painter.drawText(r.adjusted(pad, 0, -pad, 0), flags, p.text);
+                const QRectF box = r.adjusted(pad, 0, -pad, 0);
+                if (p.item->fit) {
+                    const double width = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(p.text);
+                    if (width > box.width() && width > 0) {
+                        QFont smaller = painter.font();
+                        smaller.setPointSizeF(smaller.pointSizeF() * box.width() / width * 0.98);
+                        painter.setFont(smaller);
+                        lastFontItem = nullptr;
+                    }
+                }
+                painter.drawText(box, flags, p.text);
             }
             if (p.frame) {
                 pen(p.penWidth);
@@ -133,6 +146,12 @@ void paintReportPage(ReportDocument& document, int page, QPainter& painter, doub
                 target = QRectF(r.topLeft() + QPointF((r.width() - size.width()) / 2, (r.height() - size.height()) / 2), size);
             }
             painter.drawImage(target, image);
+            break;
+        }
+        case ReportItem::Kind::Barcode: {
+            const BarcodeEncoding code = encodeBarcode(p.item->barcodeType, p.text);
+            if (code.ok())
+                paintBarcode(painter, r, *code.symbol);
             break;
         }
         }

@@ -235,12 +235,16 @@ private:
 
     void data()
     {
-        allow({"dataset", "group-by"});
+        allow({"dataset", "group-by", "columns"});
         ReportBlock block;
         block.dataset = text("dataset");
         if (block.dataset.isEmpty())
             invalid(QStringLiteral("data sem dataset"));
         block.groupBy = expression("group-by");
+        const double columns = number("columns", 1);
+        if (columns < 1 || columns > 50 || columns != static_cast<int>(columns))
+            invalid(QStringLiteral("número de colunas inválido"));
+        block.columns = static_cast<int>(columns);
         const int index = static_cast<int>(t_.blocks.size());
         t_.blocks.push_back(block);
         while (next()) {
@@ -323,13 +327,15 @@ private:
             it.kind = ReportItem::Kind::Line;
         else if (n == QLatin1StringView("image"))
             it.kind = ReportItem::Kind::Image;
+        else if (n == QLatin1StringView("barcode"))
+            it.kind = ReportItem::Kind::Barcode;
         else
             invalid(QStringLiteral("item desconhecido ") + n.toString());
 
         switch (it.kind) {
         case ReportItem::Kind::Text:
             allow({"x", "y", "w", "h", "align", "valign", "font-family", "font-size", "bold", "italic", "underline",
-                   "format", "wrap", "frame", "pen", "visible-if"});
+                   "format", "wrap", "fit", "frame", "pen", "visible-if"});
             break;
         case ReportItem::Kind::Rect:
         case ReportItem::Kind::Line:
@@ -337,6 +343,9 @@ private:
             break;
         case ReportItem::Kind::Image:
             allow({"x", "y", "w", "h", "src", "keep-aspect", "visible-if"});
+            break;
+        case ReportItem::Kind::Barcode:
+            allow({"x", "y", "w", "h", "type", "visible-if"});
             break;
         }
         const double contentWidth = t_.pageWidth() - t_.marginLeft - t_.marginRight;
@@ -356,6 +365,14 @@ private:
                 || it.source.split(QLatin1Char('/')).contains(QStringLiteral("..")))
                 invalid(QStringLiteral("imagem fora da pasta de instalação"));
         }
+        if (it.kind == ReportItem::Kind::Barcode) {
+            const std::optional<BarcodeType> type = barcodeTypeFromName(text("type"));
+            if (!type)
+                invalid(QStringLiteral("tipo de código de barras desconhecido ") + text("type"));
+            it.barcodeType = *type;
+            content(it);
+            return it;
+        }
         if (it.kind != ReportItem::Kind::Text) {
             skipElement();
             return it;
@@ -374,7 +391,15 @@ private:
         it.font.underline = flag("underline", false);
         it.format = text("format");
         it.wrap = flag("wrap", false);
+        it.fit = flag("fit", false);
         it.frame = frame("frame");
+        content(it);
+        return it;
+    }
+
+    // The literal text and [expr] parts of a text or barcode item.
+    void content(ReportItem& it)
+    {
         const int l = line(), c = column();
         const QString content = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (xml_.hasError())
@@ -384,7 +409,6 @@ private:
         } catch (const ReportSyntaxError& e) {
             throw ReportTemplateError(ReportTemplateError::Kind::Invalid, path_, l, c, e.text());
         }
-        return it;
     }
 
     static std::vector<ReportTextPart> parts(const QString& s)

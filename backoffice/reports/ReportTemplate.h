@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Barcode.h"
 #include "ReportExpression.h"
 
 #include <QByteArray>
@@ -67,7 +68,7 @@ struct ReportTextPart {
 };
 
 struct ReportItem {
-    enum class Kind { Text, Rect, Line, Image };
+    enum class Kind { Text, Rect, Line, Image, Barcode };
     Kind kind = Kind::Text;
     double x = 0, y = 0, w = 0, h = 0; // mm, from the band's top left corner
     int fileLine = 0;
@@ -77,6 +78,7 @@ struct ReportItem {
     QString format;                  // display format of every expression (ReportFormats.h)
     int align = 0;                   // Qt::Alignment flags
     bool wrap = false;               // word wrap inside the box, clipped at its height
+    bool fit = false;                // one line made smaller when wider than its box, never cut
     ReportFont font;
     std::shared_ptr<ReportExpression> visibleIf;
 
@@ -87,6 +89,10 @@ struct ReportItem {
     // Image
     QString source;       // relative to the install folder
     bool keepAspect = true;
+
+    // Barcode: the bars of the text (parts) in this type, filling the box; a text
+    // the type cannot encode draws nothing.
+    BarcodeType barcodeType = BarcodeType::Code128B;
 };
 
 struct ReportBand {
@@ -108,6 +114,10 @@ struct ReportBand {
 struct ReportBlock {
     QString dataset;
     std::shared_ptr<ReportExpression> groupBy;
+    // Row bands side by side, left to right, then line after line (a sheet of
+    // labels): each takes the page's width divided by the columns, and its items'
+    // x count from its own left edge.
+    int columns = 1;
     int header = -1, groupHeader = -1, row = -1, groupFooter = -1, footer = -1;
 };
 
@@ -138,10 +148,11 @@ struct ReportBlock {
 // (print-if-empty: false prints no page when no data block has a row), band (kind
 // title | page-header | column-header | summary | page-footer at the top level,
 // header | group-header | row | group-footer | footer inside data; height, frame,
-// pen, visible-if), data (dataset, group-by), and the items text (x, y, w, h, align
+// pen, visible-if), data (dataset, group-by, columns), and the items text (x, y, w, h, align
 // left | center | right, valign top | center | bottom, font-family, font-size, bold,
-// italic, underline, format, wrap, frame, pen, visible-if), rect and line (x, y, w, h,
-// pen) and image (x, y, w, h, src relative to the install folder, keep-aspect). A
+// italic, underline, format, wrap, fit, frame, pen, visible-if), rect and line (x, y, w, h,
+// pen), image (x, y, w, h, src relative to the install folder, keep-aspect) and
+// barcode (x, y, w, h, type: a name of barcodeTypeNames(), content as a text's). A
 // text's content is printed as written, with [expr] parts replaced by their value;
 // "[[" is a literal "[". Values are never read as markup. frame is "all" or a list of
 // left, top, right, bottom.

@@ -106,10 +106,19 @@ TEST_F(PrincipalTest, CountersOfTheStockMonitor) {
         vencendo << dm.Q_RelVencidos.field(u"NOME_PRO").toString();
     EXPECT_EQ(vencendo, QStringList({QStringLiteral("VENCE EM 10"), QStringLiteral("VENCE HOJE")}));
 
-    // Clicking a counter with products found shows no message.
-    QTest::mouseClick(principal.Label2, Qt::LeftButton);
-    QTest::mouseClick(principal.Label4, Qt::LeftButton);
-    QTest::mouseClick(principal.Label6, Qt::LeftButton);
+    // Clicking a counter with products found shows no message: it opens its window.
+    QStringList abertas;
+    for (LabelClicavel* contador : {principal.Label2, principal.Label4, principal.Label6}) {
+        quandoAbrir([&abertas](QWidget* janela) {
+            abertas << (janela ? QString::fromLatin1(janela->metaObject()->className()) : QString());
+            if (janela)
+                janela->close();
+        });
+        QTest::mouseClick(contador, Qt::LeftButton);
+    }
+    EXPECT_EQ(abertas, QStringList({QStringLiteral("Kordane::TFrmConsultaEstoque"),
+                                    QStringLiteral("Kordane::TProdVencimento"),
+                                    QStringLiteral("Kordane::TProdVencimento")}));
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -378,7 +387,9 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("&Seção/Grupo/SubGrupo"), QStringLiteral("Marcas"),
                           QStringLiteral("&Entradas"), QStringLiteral("&Outras Saídas"),
                           QStringLiteral("Despesas"), QStringLiteral("Sangrias"), QStringLiteral("Sangrias"),
-                          QStringLiteral("Fechar Caixa"), QStringLiteral("Histórico Fechamentos")};
+                          QStringLiteral("Fechar Caixa"), QStringLiteral("Histórico Fechamentos"),
+                          QStringLiteral("&Inventário de Estoque"), QStringLiteral("&Abaixo do Mínimo"),
+                          QStringLiteral("Comissão Vendedor"), QStringLiteral("&Etiquetas"), QStringLiteral("Lucros")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);

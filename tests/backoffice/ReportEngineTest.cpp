@@ -236,6 +236,51 @@ TEST_F(ReportEngineTest, RowsBreakPagesUnderTheRepeatedHeaders)
     }
 }
 
+// Rows side by side in columns (a sheet of labels), the footer after the last line,
+// and barcodes of a type the template names; a column count or a type that does not
+// exist makes the template invalid.
+TEST_F(ReportEngineTest, RowsInColumnsWithBarcodes)
+{
+    bind(QStringLiteral("P"), table({QStringLiteral("C")}, {{QStringLiteral("A1")}, {QStringLiteral("B2")},
+                                                            {QStringLiteral("C3")}, {QStringLiteral("D4")}}));
+    auto doc = document(QStringLiteral(R"(
+      <data dataset="P" columns="3">
+        <band kind="row" height="20" frame="all"><text w="30" h="5">[P.C]</text>
+          <barcode y="5" w="40" h="15" type="bcCode128B">[P.C]</barcode></band>
+        <band kind="footer" height="5"><text w="50">[Count(P)] etiquetas</text></band>
+      </data>)"));
+    doc->layoutAll();
+    const auto& bands = doc->bandsOf(0);
+    ASSERT_EQ(bands.size(), 5u);
+    const double cell = 190.0 / 3;
+    const double left[] = {0, cell, 2 * cell, 0, 0};
+    const double top[] = {10, 10, 10, 30, 50};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(bands[i].left, left[i], 1e-9) << i;
+        EXPECT_NEAR(bands[i].top, top[i], 1e-9) << i;
+    }
+    EXPECT_NEAR(bands[1].width, cell, 1e-9);
+    EXPECT_EQ(bands[4].width, -1) << "the footer spans the page";
+    int barcodes = 0;
+    for (const ReportPlacedItem& it : doc->pageItems(0)) {
+        if (it.kind == ReportItem::Kind::Barcode) {
+            ++barcodes;
+            EXPECT_EQ(it.item->barcodeType, BarcodeType::Code128B);
+        }
+        if (it.instance == 1) {
+            EXPECT_NEAR(it.rect.left(), 10 + cell, 1e-9);
+        }
+    }
+    EXPECT_EQ(barcodes, 4);
+    EXPECT_EQ(reportDocumentText(*doc), QStringLiteral("p1 row: A1\np1 row: B2\np1 row: C3\np1 row: D4\n"
+                                                       "p1 footer: 4 etiquetas"));
+
+    for (const char* ruim : {R"(<data dataset="P" columns="0"><band kind="row" height="5"/></data>)",
+                             R"(<data dataset="P" columns="2.5"><band kind="row" height="5"/></data>)",
+                             R"(<band kind="title" height="5"><barcode type="bcNada">x</barcode></band>)"})
+        EXPECT_THROW(document(QString::fromLatin1(ruim)), ReportTemplateError) << ruim;
+}
+
 TEST_F(ReportEngineTest, GroupsWithTheirOwnSumsAndBandsShownByCondition)
 {
     bind(QStringLiteral("I"), table({QStringLiteral("DOC"), QStringLiteral("VALOR")},

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "ConsultasEstoque.h"
 #include "ConsultasMovimento.h"
+#include "ConsultasVendas.h"
 #include "NamedParameters.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -68,14 +69,12 @@ std::vector<TemplateUse> uses()
     return {
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TFrmConsultaEstoque"),
          {empresaMinuscula,
-          {QStringLiteral("Produtos"),
-           sqlProdutosInventario() + QStringLiteral(" AND PRODUTO.QUANT_ESTOQ > 0 ORDER BY PRODUTO.COD_PRO")}}},
+          {QStringLiteral("Produtos"), consultaEstoque(RelatorioEstoque::Inventario, FiltroProdutos())->sql}}},
         {QStringLiteral("RelProdutosInventario.fr3"), QStringLiteral("TProdVencimento"),
          {empresaMinuscula,
-          {QStringLiteral("Produtos"), sqlProdutosInventario() + QStringLiteral("WHERE PRODUTO.DATA_VALIDADE < :VALIDADE")}}},
+          {QStringLiteral("Produtos"), consultaVencimento(QDate()).sql}}},
         {QStringLiteral("RelMinimo.fr3"), QStringLiteral("TFrmConsultaEstoque"),
-         {{QStringLiteral("Produtos"),
-           sqlProdutoMinimo() + QStringLiteral(" AND PRODUTO.QUANT_ESTOQ <= PRODUTO.ESTOQUE_MINIMO ORDER BY PRODUTO.COD_PRO")}}},
+         {{QStringLiteral("Produtos"), consultaEstoque(RelatorioEstoque::AbaixoDoMinimo, FiltroProdutos())->sql}}},
         {QStringLiteral("RelEntradas.fr3"), QStringLiteral("TFrmRelEntradas"),
          {Empresa, {QStringLiteral("Entradas"), ConsultasMovimento::entradas(entradas).sql}}},
         {QStringLiteral("RelEntradasItens.fr3"), QStringLiteral("TFrmRelEntradas"),
@@ -121,27 +120,8 @@ std::vector<TemplateUse> uses()
                           "where ((vendas.data between :dt1 and :dt2)) group by itens_venda.cod_pro,itens_venda.PRECO_VAREJO "
                           "order by total_vendido desc")}}},
         {QStringLiteral("RelComissao.fr3"), QStringLiteral("TfrmComissao"),
-         {{QStringLiteral("Comissao"),
-           QStringLiteral("select itens_venda.*, vendas.data, DATE_FORMAT(vendas.data, '%d/%m/%Y') as DataVenda, "
-                          "produto.NOME_PRO, vendedor.COMISSAO_VEND, vendedor.NOME_VEND, "
-                          "(itens_venda.VALOR_ITEM * vendedor.COMISSAO_VEND / 100) as TotalComissao from vendas "
-                          "join itens_venda on itens_venda.COD_VENDA = vendas.COD_VENDAS "
-                          "join produto on produto.COD_PRO = itens_venda.cod_pro "
-                          "join vendedor on vendedor.COD_VEND = vendas.COD_VENDEDOR "
-                          "where vendas.COD_VENDEDOR = :VENDEDOR")},
-          Empresa}},
-        {QStringLiteral("relLucroVendas.fr3"), QStringLiteral("TfrmLucros"),
-         {{QStringLiteral("Lucros"),
-           QStringLiteral("select vendas.COD_VENDAS, cliente.NOME_CLI, vendas.total, vendas.DESCONTO, vendas.TAXACARTAO, "
-                          "(sum(itens_venda.LUCRO) - vendas.DESCONTO) as SomaLucro, "
-                          "(sum(itens_venda.LUCRO) - vendas.DESCONTO + vendas.TAXACARTAO) as LucroTaxa, vendas.DATA, "
-                          "vendas.TROCO, vendedor.NOME_VEND, formas_pagamento.DESCRICAO from vendas "
-                          "right join itens_venda on vendas.COD_VENDAS = itens_venda.COD_VENDA "
-                          "inner join cliente on cliente.cod_cli = vendas.COD_CLIENTE "
-                          "inner join formas_pagamento on formas_pagamento.CODIGO = vendas.COD_FPGTO "
-                          "inner join vendedor on vendas.COD_VENDEDOR = vendedor.COD_VEND "
-                          "where vendas.DATA between :INICIO and :FIM group by vendas.COD_VENDAS "
-                          "order by vendas.COD_VENDAS desc")}}},
+         {{QStringLiteral("Comissao"), sqlComissao(true)}, Empresa}},
+        {QStringLiteral("relLucroVendas.fr3"), QStringLiteral("TfrmLucros"), {{QStringLiteral("Lucros"), sqlLucros()}}},
         {QStringLiteral("RelProdutos.fr3"), QStringLiteral("TFrmRelProduto"),
          {{QStringLiteral("Produtos"), lista(TFrmRelProduto::Descricao())}}},
         {QStringLiteral("RelFornecedores.fr3"), QStringLiteral("TFrmRelForn"),
