@@ -243,8 +243,8 @@ void TFrmVendas::criaControles() {
     connect(mskCodigo, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
             lbPRODUTO->clear();
-            edtValorUni->setText(kZero);
-            edtTotalItem->setText(kZero);
+            mostraPreco(Money());
+            mostraTotalItem(Money());
         }
     });
     connect(grdVendas, &QTableView::clicked, this,
@@ -552,8 +552,10 @@ void TFrmVendas::SpeedButton4Click() {
     EDT_CondPagto->clear();
     lbCliente->clear();
     Lbfp->clear();
-    escreveQuantidade(QStringLiteral("1,000"));
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
+    mostraQuantidade(Money::fromInt(1));
+    mostraPreco(Money());
+    mostraTotalItem(Money());
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtRecebido, edtTroco, EdtTotal})
         e->setText(QStringLiteral("0,00"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -600,35 +602,40 @@ void TFrmVendas::closeEvent(QCloseEvent* event) {
 
 Money TFrmVendas::quantidade() const { return valorDe(mskQuantidade->text()); }
 
+void TFrmVendas::mostraQuantidade(Money quantidade) {
+    quantidadeItem_ = quantidade;
+    const QString texto = formatQuantity(quantidade);
+    if (texto != mskQuantidade->text())
+        mskQuantidade->setText(texto);
+}
+
+void TFrmVendas::mostraPreco(Money preco) {
+    precoItem_ = preco;
+    edtValorUni->setText(formatMoney(preco));
+}
+
+void TFrmVendas::mostraTotalItem(Money total) {
+    totalItem_ = total;
+    edtTotalItem->setText(formatMoney(total));
+}
+
 Money TFrmVendas::precoDoProduto() const {
     const Money promocao = QProd_CodBarra.field(u"PRECO_PROMOCAO").toMoney();
     return promocao.isZero() ? QProd_CodBarra.field(u"PRECO_VAREJO").toMoney() : promocao;
 }
 
-void TFrmVendas::escreveQuantidade(const QString& texto) {
-    if (mskQuantidade->text() == texto)
-        return;
-    mskQuantidade->setText(texto);
-    mskQuantidadeChange();
-}
+// What was typed is committed: the quantity to the three decimals its field shows.
+void TFrmVendas::mskQuantidadeChange() { mostraQuantidade(quantidade().roundedTo(3)); }
 
-void TFrmVendas::mskQuantidadeChange() {
-    const QString texto = formatQuantity(quantidade());
-    if (texto != mskQuantidade->text())
-        mskQuantidade->setText(texto);
-}
+void TFrmVendas::formataPreco() { edtValorUni->setText(formatMoney(precoItem_)); }
 
-void TFrmVendas::formataPreco() { edtValorUni->setText(formatMoney(valorDe(edtValorUni->text()))); }
-
-void TFrmVendas::edtValorUniExit() {
-    if (edtValorUni->text().trimmed().isEmpty())
-        edtValorUni->setText(QStringLiteral("0,00"));
-    formataPreco();
-}
+void TFrmVendas::edtValorUniExit() { formataPreco(); }
 
 void TFrmVendas::edtTotalItemExit() {
+    // The sale total shown (the cart's, or the closing panel's while it is open) in
+    // its format.
     EdtTotal->setText(formatMoney(valorDe(EdtTotal->text())));
-    edtTotalItem->setText(formatMoney(valorDe(edtTotalItem->text())));
+    edtTotalItem->setText(formatMoney(totalItem_));
 }
 
 void TFrmVendas::mskCodigoChangeTracking() {
@@ -641,19 +648,19 @@ void TFrmVendas::mskCodigoChangeTracking() {
     if (!abreProdutos(texto))
         return;
     // The line total shown belonged to the line entered before.
-    edtTotalItem->setText(kZero);
+    mostraTotalItem(Money());
     if (QProd_CodBarra.recordCount() == 1) {
         mostraProduto(QProd_CodBarra.field(u"NOME_PRO").toString());
-        edtValorUni->setText(formatMoney(precoDoProduto()));
+        mostraPreco(precoDoProduto());
     } else if (QProd_CodBarra.recordCount() > 1) {
         // No product yet: the pick grid names it.
         lbPRODUTO->clear();
-        edtValorUni->setText(kZero);
+        mostraPreco(Money());
         textoGradeProduto_ = texto;
         tmrGradeProduto_->start();
     } else {
         mostraProduto(QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
-        edtValorUni->setText(kZero);
+        mostraPreco(Money());
     }
 }
 
@@ -701,7 +708,7 @@ void TFrmVendas::grdProdutoDblClick() {
     // Until the barcode changes again, the entry is this product.
     QProd_CodBarra.setFilter([cod](const Db::Row& row) { return row[u"COD_PRO"].toInt() == cod; });
     mostraProduto(QProd_CodBarra.field(u"NOME_PRO").toString());
-    edtValorUni->setText(formatMoney(precoDoProduto()));
+    mostraPreco(precoDoProduto());
     grdProduto->hide();
     mskCodigo->setFocus();
 }
@@ -715,18 +722,16 @@ void TFrmVendas::mskCodigoKeyDown() {
         return;
     }
     if (mskQuantidade->text().trimmed().isEmpty())
-        escreveQuantidade(QStringLiteral("1"));
-    edtValorUni->setText(formatMoney(precoDoProduto()));
+        mostraQuantidade(Money::fromInt(1));
+    mostraPreco(precoDoProduto());
     if (!(quantidade() > Money())) {
         showWarning(QStringLiteral("Você deve informar a quantidade."));
-        escreveQuantidade(QStringLiteral("1"));
+        mostraQuantidade(Money::fromInt(1));
         foca(mskQuantidade);
         return;
     }
-    if (edtValorUni->text().isEmpty())
-        edtValorUni->setText(QStringLiteral("0,00"));
     if (mskCodigo->text().trimmed().isEmpty())
-        edtValorUni->setText(QStringLiteral("0,00"));
+        mostraPreco(Money());
     foca(mskQuantidade);
     mostraImagem(ProductPhoto::forEntry(dm_->ConexaoA, mskCodigo->text()));
     if (CB->isChecked() && !mskCodigo->text().isEmpty())
@@ -747,10 +752,10 @@ void TFrmVendas::mskQuantidadeKeyDown() {
         mskCodigo->setFocus();
         return;
     }
-    const Money qtd = quantidade();
+    const Money qtd = quantidadeItem_;
     if (!(qtd > Money())) {
         showWarning(QStringLiteral("Você deve informar a quantidade."));
-        escreveQuantidade(QStringLiteral("1,000"));
+        mostraQuantidade(Money::fromInt(1));
         return;
     }
     const Db::Row& produto = QProd_CodBarra.current();
@@ -770,36 +775,35 @@ void TFrmVendas::mskQuantidadeKeyDown() {
     }
     // What the sale's columns cannot hold is refused here, before any total wraps.
     if (!cdsitensVendas.accepts(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt(), qtd,
-                                valorDe(edtValorUni->text()))) {
+                                precoItem_)) {
         showWarning(QStringLiteral("Quantidade ou valor acima do limite aceito!"));
         foca(mskQuantidade);
         return;
     }
 
-    edtTotalItem->setText(formatMoney(VendeItem(qtd, valorDe(edtValorUni->text()))));
+    mostraTotalItem(VendeItem(qtd, precoItem_));
     EdtTotal->setText(formatMoney(valorDe(EdtTotal->text())));
-    mskQuantidadeChange();
+    mostraQuantidade(qtd);
     AddItemVenda();
     if (CB->isChecked()) {
-        edtTotalItem->setText(QStringLiteral("0,00"));
-        edtValorUni->setText(QStringLiteral("0,00"));
-        escreveQuantidade(QStringLiteral("1,000"));
+        mostraTotalItem(Money());
+        mostraPreco(Money());
+        mostraQuantidade(Money::fromInt(1));
     }
     formataPreco();
     edtTotalItemExit();
     mskCodigo->setFocus();
     mskCodigo->clear();
-    escreveQuantidade(QStringLiteral("1,000"));
+    mostraQuantidade(Money::fromInt(1));
 }
 
 void TFrmVendas::AddItemVenda() {
     try {
+        // The entry's values, not their texts.
         const Db::Row& produto = QProd_CodBarra.current();
-        const Money qtd = valorDe(mskQuantidade->text());
-        const Money preco = valorDe(edtValorUni->text());
-        const Money total = valorDe(edtTotalItem->text());
         const int linha = cdsitensVendas.add(produto[u"COD_PRO"].toInt(), produto[u"NOME_PRO"].toString(),
-                                             produto[u"CODIGO_BARRA_PRO"].toString(), qtd, preco, total);
+                                             produto[u"CODIGO_BARRA_PRO"].toString(), quantidadeItem_, precoItem_,
+                                             totalItem_);
         modeloVendas_->refresh();
         grdVendas->selectRow(linha);
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
@@ -814,9 +818,9 @@ void TFrmVendas::grdVendasClick(int linha) {
     if (linha < 0 || linha >= cdsitensVendas.size())
         return;
     const SaleCartLine& item = cdsitensVendas.at(linha);
-    escreveQuantidade(formatQuantity(item.qtd));
-    edtValorUni->setText(formatMoney(item.vl_item));
-    edtTotalItem->setText(formatMoney(item.Total_Item));
+    mostraQuantidade(item.qtd);
+    mostraPreco(item.vl_item);
+    mostraTotalItem(item.Total_Item);
     mostraImagem(ProductPhoto::localPath(item.codBarra));
     escondeFechamento();
 }
@@ -831,8 +835,8 @@ bool TFrmVendas::grdVendasKeyDown() {
         cdsitensVendas.removeAt(linha);
         modeloVendas_->refresh();
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
-        edtValorUni->setText(QStringLiteral("0,00"));
-        edtTotalItem->setText(QStringLiteral("0,00"));
+        mostraPreco(Money());
+        mostraTotalItem(Money());
         mskCodigo->setFocus();
     }
     return true;
