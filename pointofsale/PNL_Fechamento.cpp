@@ -554,9 +554,9 @@ void TFrmVendas::limpaTela(bool zeraDesconto) {
     EDT_Cliente->clear();
     lbCliente->clear();
     Lbfp->clear();
-    escreveQuantidade(QStringLiteral("1,000"));
-    edtValorUni->setText(kZero);
-    edtTotalItem->setText(kZero);
+    mostraQuantidade(Money::fromInt(1));
+    mostraPreco(Money());
+    mostraTotalItem(Money());
     if (zeraDesconto)
         EdtDesconto->setText(kZero);
     edtRecebido->setText(kZero);

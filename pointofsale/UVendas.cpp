@@ -5,7 +5,6 @@
 
 #include "Clock.h"
 #include "Guarded.h"
-#include "LookupWindow.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -15,7 +14,6 @@
 #include "UDm.h"
 #include "UFrmConsCliente.h"
 #include "UFrmConsPagamentos.h"
-#include "UFrmConsProduto.h"
 #include "UfrmLogin.h"
 #include "untImpressao.h"
 
@@ -42,7 +40,8 @@
 
 namespace Pellion {
 
-// The helpers this file shares with the closing panel's are in UVendasComum.h.
+// The helpers this file shares with the closing panel's and the item entry's are in
+// UVendasComum.h.
 using namespace TelaVendas;
 
 TFrmVendas::TFrmVendas(TDmDados& dm, Criacao criacao, QWidget* parent)
@@ -243,8 +242,8 @@ void TFrmVendas::criaControles() {
     connect(mskCodigo, &QLineEdit::textEdited, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
             lbPRODUTO->clear();
-            edtValorUni->setText(kZero);
-            edtTotalItem->setText(kZero);
+            mostraPreco(Money());
+            mostraTotalItem(Money());
         }
     });
     connect(grdVendas, &QTableView::clicked, this,
@@ -552,8 +551,10 @@ void TFrmVendas::SpeedButton4Click() {
     EDT_CondPagto->clear();
     lbCliente->clear();
     Lbfp->clear();
-    escreveQuantidade(QStringLiteral("1,000"));
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtValorUni, edtTotalItem, edtRecebido, edtTroco, EdtTotal})
+    mostraQuantidade(Money::fromInt(1));
+    mostraPreco(Money());
+    mostraTotalItem(Money());
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{edtRecebido, edtTroco, EdtTotal})
         e->setText(QStringLiteral("0,00"));
     cdsitensVendas.clear();
     modeloVendas_->refresh();
@@ -596,227 +597,15 @@ void TFrmVendas::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-// ---- Item entry ----
-
-Money TFrmVendas::quantidade() const { return valorDe(mskQuantidade->text()); }
-
-Money TFrmVendas::precoDoProduto() const {
-    const Money promocao = QProd_CodBarra.field(u"PRECO_PROMOCAO").toMoney();
-    return promocao.isZero() ? QProd_CodBarra.field(u"PRECO_VAREJO").toMoney() : promocao;
-}
-
-void TFrmVendas::escreveQuantidade(const QString& texto) {
-    if (mskQuantidade->text() == texto)
-        return;
-    mskQuantidade->setText(texto);
-    mskQuantidadeChange();
-}
-
-void TFrmVendas::mskQuantidadeChange() {
-    const QString texto = formatQuantity(quantidade());
-    if (texto != mskQuantidade->text())
-        mskQuantidade->setText(texto);
-}
-
-void TFrmVendas::formataPreco() { edtValorUni->setText(formatMoney(valorDe(edtValorUni->text()))); }
-
-void TFrmVendas::edtValorUniExit() {
-    if (edtValorUni->text().trimmed().isEmpty())
-        edtValorUni->setText(QStringLiteral("0,00"));
-    formataPreco();
-}
-
-void TFrmVendas::edtTotalItemExit() {
-    EdtTotal->setText(formatMoney(valorDe(EdtTotal->text())));
-    edtTotalItem->setText(formatMoney(valorDe(edtTotalItem->text())));
-}
-
-void TFrmVendas::mskCodigoChangeTracking() {
-    // A pick grid still waiting belongs to the text before this change.
-    tmrGradeProduto_->stop();
-    const QString texto = mskCodigo->text();
-    if (texto.isEmpty())
-        return;
-    QProd_CodBarra.clearFilter();
-    if (!abreProdutos(texto))
-        return;
-    // The line total shown belonged to the line entered before.
-    edtTotalItem->setText(kZero);
-    if (QProd_CodBarra.recordCount() == 1) {
-        mostraProduto(QProd_CodBarra.field(u"NOME_PRO").toString());
-        edtValorUni->setText(formatMoney(precoDoProduto()));
-    } else if (QProd_CodBarra.recordCount() > 1) {
-        // No product yet: the pick grid names it.
-        lbPRODUTO->clear();
-        edtValorUni->setText(kZero);
-        textoGradeProduto_ = texto;
-        tmrGradeProduto_->start();
-    } else {
-        mostraProduto(QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
-        edtValorUni->setText(kZero);
-    }
-}
-
-bool TFrmVendas::abreProdutos(const QString& codigoBarra) {
-    try {
-        QProd_CodBarra.close();
-        QProd_CodBarra.param(QStringLiteral("cod"), codigoBarra);
-        QProd_CodBarra.open();
-        return true;
-    } catch (const Db::Error& e) {
-        showDatabaseError(QStringLiteral("Erro ao consultar o produto no banco de dados!"), e);
-        return false;
-    }
-}
-
-void TFrmVendas::mostraGradeProduto() {
-    // Only for the text that found the products, and not over another window.
-    if (mskCodigo->text() != textoGradeProduto_ || QProd_CodBarra.filtered() || QProd_CodBarra.recordCount() < 2)
-        return;
-    if (QApplication::activeModalWidget()) {
-        tmrGradeProduto_->start();
-        return;
-    }
-    modeloProduto_->setResult(LookupWindow::rowsOf(QProd_CodBarra));
-    grdProduto->move(rectCodB->x(), Label4->y() - 7);
-    grdProduto->show();
-    grdProduto->raise();
-    grdProduto->setCurrentIndex(modeloProduto_->index(0, 0));
-    grdProduto->setFocus();
-    showMessage(QStringLiteral("mais de um prduto encontrado"));
-}
-
-void TFrmVendas::escondeGradeProduto() {
-    tmrGradeProduto_->stop();
-    grdProduto->hide();
-}
-
-void TFrmVendas::grdProdutoDblClick() {
-    const QModelIndex atual = grdProduto->currentIndex();
-    if (!atual.isValid() || atual.row() >= modeloProduto_->rowCount())
-        return;
-    const Db::Row escolhido = modeloProduto_->rowAt(atual.row());
-    const qint64 cod = escolhido[u"COD_PRO"].toInt();
-    mskCodigo->setText(escolhido[u"CODIGO_BARRA_PRO"].toString());
-    // Until the barcode changes again, the entry is this product.
-    QProd_CodBarra.setFilter([cod](const Db::Row& row) { return row[u"COD_PRO"].toInt() == cod; });
-    mostraProduto(QProd_CodBarra.field(u"NOME_PRO").toString());
-    edtValorUni->setText(formatMoney(precoDoProduto()));
-    grdProduto->hide();
-    mskCodigo->setFocus();
-}
-
-void TFrmVendas::mskCodigoKeyDown() {
-    // Enter before the pick grid came up: it comes up now, instead of taking the
-    // first of the products.
-    if (tmrGradeProduto_->isActive()) {
-        tmrGradeProduto_->stop();
-        mostraGradeProduto();
-        return;
-    }
-    if (mskQuantidade->text().trimmed().isEmpty())
-        escreveQuantidade(QStringLiteral("1"));
-    edtValorUni->setText(formatMoney(precoDoProduto()));
-    if (!(quantidade() > Money())) {
-        showWarning(QStringLiteral("Você deve informar a quantidade."));
-        escreveQuantidade(QStringLiteral("1"));
-        foca(mskQuantidade);
-        return;
-    }
-    if (edtValorUni->text().isEmpty())
-        edtValorUni->setText(QStringLiteral("0,00"));
-    if (mskCodigo->text().trimmed().isEmpty())
-        edtValorUni->setText(QStringLiteral("0,00"));
-    foca(mskQuantidade);
-    mostraImagem(ProductPhoto::forEntry(dm_->ConexaoA, mskCodigo->text()));
-    if (CB->isChecked() && !mskCodigo->text().isEmpty())
-        mskQuantidadeKeyDown();
-}
-
-void TFrmVendas::mskQuantidadeKeyDown() {
-    // What was typed is committed first.
-    mskQuantidadeChange();
-    if (!abreProdutos(mskCodigo->text()))
-        return;
-    if (QProd_CodBarra.isEmpty()) {
-        mskCodigo->clear();
-        mskCodigo->setFocus();
-        return;
-    }
-    if (mskCodigo->text().trimmed().isEmpty()) {
-        mskCodigo->setFocus();
-        return;
-    }
-    const Money qtd = quantidade();
-    if (!(qtd > Money())) {
-        showWarning(QStringLiteral("Você deve informar a quantidade."));
-        escreveQuantidade(QStringLiteral("1,000"));
-        return;
-    }
-    const Db::Row& produto = QProd_CodBarra.current();
-    const bool controla = produto[u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S");
-    const Money estoque = produto[u"QUANT_ESTOQ"].toMoney();
-    if (controla && estoque <= Money()) {
-        showInformation(QStringLiteral("Produto com estoque zerado!"));
-        focaNoFim(mskCodigo);
-        return;
-    }
-    const Money noCarrinho =
-        cdsitensVendas.quantityOf(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt());
-    if (controla && noCarrinho + qtd > estoque) {
-        showInformation(QStringLiteral("O produto com estoque insuficiente!"));
-        focaNoFim(mskCodigo);
-        return;
-    }
-    // What the sale's columns cannot hold is refused here, before any total wraps.
-    if (!cdsitensVendas.accepts(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt(), qtd,
-                                valorDe(edtValorUni->text()))) {
-        showWarning(QStringLiteral("Quantidade ou valor acima do limite aceito!"));
-        foca(mskQuantidade);
-        return;
-    }
-
-    edtTotalItem->setText(formatMoney(VendeItem(qtd, valorDe(edtValorUni->text()))));
-    EdtTotal->setText(formatMoney(valorDe(EdtTotal->text())));
-    mskQuantidadeChange();
-    AddItemVenda();
-    if (CB->isChecked()) {
-        edtTotalItem->setText(QStringLiteral("0,00"));
-        edtValorUni->setText(QStringLiteral("0,00"));
-        escreveQuantidade(QStringLiteral("1,000"));
-    }
-    formataPreco();
-    edtTotalItemExit();
-    mskCodigo->setFocus();
-    mskCodigo->clear();
-    escreveQuantidade(QStringLiteral("1,000"));
-}
-
-void TFrmVendas::AddItemVenda() {
-    try {
-        const Db::Row& produto = QProd_CodBarra.current();
-        const Money qtd = valorDe(mskQuantidade->text());
-        const Money preco = valorDe(edtValorUni->text());
-        const Money total = valorDe(edtTotalItem->text());
-        const int linha = cdsitensVendas.add(produto[u"COD_PRO"].toInt(), produto[u"NOME_PRO"].toString(),
-                                             produto[u"CODIGO_BARRA_PRO"].toString(), qtd, preco, total);
-        modeloVendas_->refresh();
-        grdVendas->selectRow(linha);
-        EdtTotal->setText(formatMoney(cdsitensVendas.total()));
-    } catch (const std::exception& e) {
-        showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + QString::fromUtf8(e.what()));
-    }
-}
-
 // ---- The cart ----
 
 void TFrmVendas::grdVendasClick(int linha) {
     if (linha < 0 || linha >= cdsitensVendas.size())
         return;
     const SaleCartLine& item = cdsitensVendas.at(linha);
-    escreveQuantidade(formatQuantity(item.qtd));
-    edtValorUni->setText(formatMoney(item.vl_item));
-    edtTotalItem->setText(formatMoney(item.Total_Item));
+    mostraQuantidade(item.qtd);
+    mostraPreco(item.vl_item);
+    mostraTotalItem(item.Total_Item);
     mostraImagem(ProductPhoto::localPath(item.codBarra));
     escondeFechamento();
 }
@@ -831,8 +620,8 @@ bool TFrmVendas::grdVendasKeyDown() {
         cdsitensVendas.removeAt(linha);
         modeloVendas_->refresh();
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
-        edtValorUni->setText(QStringLiteral("0,00"));
-        edtTotalItem->setText(QStringLiteral("0,00"));
+        mostraPreco(Money());
+        mostraTotalItem(Money());
         mskCodigo->setFocus();
     }
     return true;
@@ -867,21 +656,6 @@ void TFrmVendas::ajustaImagem() {
         ImgLogo->clear();
     else
         ImgLogo->setPixmap(imagem_.scaled(ImgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-// ---- Look-ups ----
-
-void TFrmVendas::abreConsultaProduto() {
-    TFrmConsProduto consulta(QProd, this);
-    consulta.Tag = 0;
-    connect(&consulta, &TFrmConsProduto::registroAtualMudou, this, [this] { guarded([this] { dsProdutosDataChange(); }); });
-    connect(&consulta, &TFrmConsProduto::produtoEscolhido, this,
-            [this](const QString& codigoBarra) { mskCodigo->setText(codigoBarra); });
-    const QString imagemAntes = imagemMostrada_;
-    // Left without a pick: the photo shown before comes back.
-    if (consulta.exec() != QDialog::Accepted)
-        mostraImagem(imagemAntes);
-    consulta.hide();
 }
 
 // ---- Keys and clicks ----

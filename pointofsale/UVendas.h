@@ -203,7 +203,11 @@ private:
     void ajustaTotal();
     void mostraProduto(const QString& nome);
     void pintaEntradas(bool venda);
-    void escreveQuantidade(const QString& texto);
+    // The item being entered: its fields show these values, the cart takes them.
+    void mostraQuantidade(Money quantidade);
+    void mostraPreco(Money preco);
+    void mostraTotalItem(Money total);
+    // The quantity as typed in its field.
     Money quantidade() const;
     Money precoDoProduto() const;
     // Opens QProd_CodBarra on a barcode; false, after the error is shown, when the
@@ -249,6 +253,10 @@ private:
     QPixmap imagem_;
     QString imagemMostrada_;
     SaleClosingTotals fechamento_;
+    // The item entry's quantity (as committed), the product's price and the line total.
+    Money quantidadeItem_ = Money::fromInt(1);
+    Money precoItem_;
+    Money totalItem_;
     bool devolvendoFoco_ = false;
     bool encerrado_ = false;
     int codigoSaida_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the sales screen's two files (UVendas.cpp and PNL_Fechamento.cpp) share:
+// What the sales screen's files (UVendas.cpp, PNL_Fechamento.cpp, EntradaItens.cpp) share:
 // constants, the reading of typed values and the small builders of controls.
 #include "Money.h"
 #include "NumberFormat.h"

@@ -263,6 +263,57 @@ TEST_F(VendasTest, ItemPricesAndLineTotals) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(VendasTest, TheCartHoldsTheValuesTheEntryShowsNotItsTexts) {
+    struct Case {
+        const char* retail;
+        const char* promotion;
+        const char* quantity;   // typed over the "1,000" shown
+        bool otherForm;         // the price and total fields show the values in another form
+        const char* priceShown; // what the price field shows of it
+        const char* price;      // the product's price, as stored
+        const char* held;       // the quantity the line holds
+        const char* total;      // quantity x price, rounded once to the cent
+    };
+    const Case cases[] = {
+        {"1,995", "0", "3", false, "2,00", "1,995", "3", "5,99"},        // 5,985, not 3 x 2,00
+        {"10", "0,3333", "3", false, "0,33", "0,3333", "3", "1,00"},     // 0,9999, not 3 x 0,33
+        {"3", "0", "0,3335", false, "3,00", "3", "0,334", "1,00"},       // the quantity as its field keeps it
+        {"2,5", "0", "2", true, "2,50", "2,5", "2", "5,00"},
+    };
+    openSale();
+    Money sum;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row);
+        const QString barcode = QStringLiteral("78901%1").arg(row);
+        product(barcode, QStringLiteral("PRODUTO %1").arg(row), "100", "S", c.retail, c.promotion);
+        QTest::keyClicks(w->mskCodigo, barcode);
+        QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+        EXPECT_EQ(w->edtValorUni->text(), QString::fromLatin1(c.priceShown));
+        if (c.otherForm) {
+            w->edtValorUni->setText(QStringLiteral("R$ ") + w->edtValorUni->text());
+            w->edtTotalItem->setText(QStringLiteral("R$ 0,00"));
+        }
+        QTest::keyClicks(w->mskQuantidade, QString::fromLatin1(c.quantity));
+        QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+        ASSERT_EQ(w->cdsitensVendas.size(), row + 1);
+        const SaleCartLine& line = w->cdsitensVendas.at(row);
+        EXPECT_EQ(line.qtd, m(c.held));
+        EXPECT_EQ(line.vl_item, m(c.price));
+        EXPECT_EQ(line.Total_Item, m(c.total));
+        sum += m(c.total);
+        EXPECT_EQ(w->cdsitensVendas.total(), sum);
+        // The fields show the values the line holds.
+        EXPECT_EQ(w->edtValorUni->text(), QString::fromLatin1(c.priceShown));
+        EXPECT_EQ(w->edtTotalItem->text(), QString::fromLatin1(c.total));
+        EXPECT_EQ(w->EdtTotal->text(), formatMoney(sum));
+        EXPECT_EQ(cell(row, 3), QStringLiteral(" ") + QString::fromLatin1(c.priceShown));
+        ++row;
+    }
+}
+
 TEST_F(VendasTest, TheSameProductTwiceMakesOneLine) {
     const qint64 cod = product("789", "ARROZ", "10", "S", "2");
     openSale();
