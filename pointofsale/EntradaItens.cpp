@@ -33,8 +33,10 @@ void TFrmVendas::mostraQuantidade(Money quantidade) {
         mskQuantidade->setText(texto);
 }
 
+// The price is charged as the screen shows it, to the cent ('###0.00'): a stored price
+// of more decimals never makes a line total the cashier cannot check by hand.
 void TFrmVendas::mostraPreco(Money preco) {
-    precoItem_ = preco;
+    precoItem_ = preco.roundedTo(2);
     edtValorUni->setText(formatMoney(preco));
 }
 

@@ -270,13 +270,13 @@ TEST_F(VendasTest, TheCartHoldsTheValuesTheEntryShowsNotItsTexts) {
         const char* quantity;   // typed over the "1,000" shown
         bool otherForm;         // the price and total fields show the values in another form
         const char* priceShown; // what the price field shows of it
-        const char* price;      // the product's price, as stored
+        const char* price;      // the price charged: the stored one to the cent, as shown
         const char* held;       // the quantity the line holds
         const char* total;      // quantity x price, rounded once to the cent
     };
     const Case cases[] = {
-        {"1,995", "0", "3", false, "2,00", "1,995", "3", "5,99"},        // 5,985, not 3 x 2,00
-        {"10", "0,3333", "3", false, "0,33", "0,3333", "3", "1,00"},     // 0,9999, not 3 x 0,33
+        {"1,995", "0", "3", false, "2,00", "2,00", "3", "6,00"},         // 3 x 2,00 as shown
+        {"10", "0,3333", "3", false, "0,33", "0,33", "3", "0,99"},       // 3 x 0,33 as shown
         {"3", "0", "0,3335", false, "3,00", "3", "0,334", "1,00"},       // the quantity as its field keeps it
         {"2,5", "0", "2", true, "2,50", "2,5", "2", "5,00"},
     };
