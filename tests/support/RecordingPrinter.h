@@ -12,6 +12,7 @@ public:
         QStringList lines;
         CanvasLayout layout;
         int fontSize;
+        QString queue; // printed to a named queue; empty: the default printer
     };
 
     RecordingPrinter() { setPrinterOutput(this); }
@@ -27,6 +28,11 @@ public:
         if (fail)
             throw std::runtime_error("impressora desligada");
         prints.push_back({false, lines, {}, fontSize});
+    }
+    void printTextToQueue(const QString& queue, const QStringList& lines, int fontSize) override {
+        if (fail)
+            throw std::runtime_error("impressora desligada");
+        prints.push_back({false, lines, {}, fontSize, queue});
     }
 
     std::vector<Print> prints;
