@@ -25,6 +25,9 @@
 #include "UFrmAdmCartao.h"
 #include "UFrmFPagamentos.h"
 #include "UFrmOutrasSaidas.h"
+#include "UFrmControleCredito.h"
+#include "UFrmRelVendas.h"
+#include "Uhistorico.h"
 #include "UFrmProdutos.h"
 #include "UFrmSecaoGrupo.h"
 #include "UFrmUnidadesMedidas.h"
@@ -195,8 +198,8 @@ void TFrmPrincipal::MontaMenu() {
     item(estoque, QStringLiteral("&Entradas no Estoque"), &TFrmPrincipal::EntradasnoEstoque1Click,
          QKeySequence(Qt::Key_F5));
     item(estoque, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::OutrasSaidas1Click, QKeySequence(Qt::Key_F6));
-    item(estoque, QStringLiteral("Controle de Crediário"));
-    item(estoque, QStringLiteral("Histórico de vendas"));
+    item(estoque, QStringLiteral("Controle de Crediário"), &TFrmPrincipal::ControledeCrediario1Click);
+    item(estoque, QStringLiteral("Histórico de vendas"), &TFrmPrincipal::Historicodevendas1Click);
     item(estoque, QStringLiteral("Histórico Fechamentos"));
     item(estoque, QStringLiteral("Fechar Caixa"));
     item(estoque, QStringLiteral("Conectar via rede"), &TFrmPrincipal::ConectarviaRede1Click);
@@ -212,7 +215,7 @@ void TFrmPrincipal::MontaMenu() {
     item(cadastro, QStringLiteral("Marcas"));
     QMenu* movimento = relatorios->addMenu(QStringLiteral("&Movimento"));
     item(movimento, QStringLiteral("&Entradas"));
-    item(movimento, QStringLiteral("&Vendas"));
+    item(movimento, QStringLiteral("&Vendas"), &TFrmPrincipal::Vendas1Click);
     item(movimento, QStringLiteral("&Outras Saídas"));
     QMenu* estoqueRel = movimento->addMenu(QStringLiteral("&Estoque"));
     item(estoqueRel, QStringLiteral("&Inventário de Estoque"));
@@ -717,6 +720,24 @@ void TFrmPrincipal::OutrasSaidas1Click() {
     TFrmOutrasSaidas saidas(dm_, SpCod_Usuario, this);
     saidas.exec();
     saidas.hide();
+}
+
+void TFrmPrincipal::ControledeCrediario1Click() {
+    TFrmControleCredito credito(dm_, SpCod_Usuario, this);
+    credito.exec();
+    credito.hide();
+}
+
+void TFrmPrincipal::Historicodevendas1Click() {
+    Tfrm_Historico historico(dm_, SpCod_Usuario, this);
+    historico.exec();
+    historico.hide();
+}
+
+void TFrmPrincipal::Vendas1Click() {
+    TFrmRelVendas vendas(dm_, SpCod_Usuario, this);
+    vendas.exec();
+    vendas.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

@@ -73,6 +73,9 @@ public:
     void FormasdePagamentos1Click();   // Cadastros > "&Formas de Pagamentos"
     void AdministradorasCartao1Click(); // Cadastros > "&Administradoras Cartão" (hidden)
     void OutrasSaidas1Click();         // Controle de Estoque > "&Outras Saídas", btn2 and F6
+    void ControledeCrediario1Click();  // Controle de Estoque > "Controle de Crediário"
+    void Historicodevendas1Click();    // Controle de Estoque > "Histórico de vendas"
+    void Vendas1Click();               // Relatórios > Movimento > "&Vendas"
     void Label2Click();
     void Label4Click();
     void Label6Click();

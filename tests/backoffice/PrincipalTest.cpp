@@ -361,7 +361,8 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("Conectar via rede"), QStringLiteral("Backup de dados"),
                           QStringLiteral("Atualizar"), QStringLiteral("Suporte"), QStringLiteral("&Fornecedor"),
                           QStringLiteral("&Entradas no Estoque"), QStringLiteral("&Formas de Pagamentos"),
-                          QStringLiteral("&Outras Saídas")};
+                          QStringLiteral("&Outras Saídas"), QStringLiteral("Controle de Crediário"),
+                          QStringLiteral("Histórico de vendas"), QStringLiteral("&Vendas")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);

@@ -24,7 +24,7 @@ void ScriptedMessageBoxes::show(Icon icon, const QString& caption, const QString
 
 MessageBoxes::Answer ScriptedMessageBoxes::ask(Icon icon, const QString& caption, const QString& text, Buttons,
                                                Answer defaultAnswer) {
-    shown_.push_back({icon, caption, text});
+    shown_.push_back({icon, caption, text, defaultAnswer});
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return defaultAnswer;

@@ -16,6 +16,7 @@ public:
         Icon icon;
         QString caption;
         QString text;
+        Answer defaultAnswer = Answer::Ok; // of a question
     };
 
     ScriptedMessageBoxes();
