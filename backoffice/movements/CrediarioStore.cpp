@@ -1,8 +1,8 @@
 #include "CrediarioStore.h"
 
 #include "EmTransacao.h"
+#include "VendasStore.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace Kordane {
@@ -27,14 +27,11 @@ const QString CrediarioStore::kTotal = QStringLiteral(
     "where vendas.cod_cliente = :cod and vendas.cod_fpgto = 2 and vendas.estado = 'L'");
 
 std::optional<Db::Row> CrediarioStore::cliente(const QString& codigo) {
-    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    const QString t = codigo.trimmed();
-    bool ok = false;
-    const int n = numero.match(t).hasMatch() ? t.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<qint64> n = VendasStore::codigoDigitado(codigo);
+    if (!n)
         return std::nullopt;
-    const Db::ResultSet r = c_.select(
-        QStringLiteral("select COD_CLI, NOME_CLI, CPF_CLI from cliente where COD_CLI = :COD"), {{QStringLiteral("COD"), n}});
+    const Db::ResultSet r = c_.select(QStringLiteral("select COD_CLI, NOME_CLI, CPF_CLI from cliente where COD_CLI = :COD"),
+                                      {{QStringLiteral("COD"), chave(*n)}});
     if (r.empty())
         return std::nullopt;
     return r.rows[0];

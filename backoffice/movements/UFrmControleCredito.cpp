@@ -54,11 +54,7 @@ TFrmControleCredito::TFrmControleCredito(TDmDados& dm, int codUsuario, QWidget* 
     EdtNomecli->setReadOnly(true);
     EdtNomecli->setMaxLength(50);
     EdtNomecli->setFocusPolicy(Qt::NoFocus);
-    BtnConsCli = new QPushButton(grupoCliente);
-    BtnConsCli->setObjectName(QStringLiteral("BtnConsCli"));
-    BtnConsCli->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BtnConsCli->setToolTip(QStringLiteral("Consultar Cliente"));
-    BtnConsCli->setFocusPolicy(Qt::NoFocus);
+    BtnConsCli = BotaoConsultaCliente(grupoCliente);
     lc->addWidget(new QLabel(QStringLiteral("Código"), grupoCliente));
     lc->addWidget(EdtCodcLI);
     lc->addWidget(EdtNomecli, 1);
@@ -131,14 +127,6 @@ TFrmControleCredito::TFrmControleCredito(TDmDados& dm, int codUsuario, QWidget* 
 
 // The grid goes first: its model reads the query, one of the children freed after.
 TFrmControleCredito::~TFrmControleCredito() { delete DBGrid1; }
-
-void TFrmControleCredito::showEvent(QShowEvent* event) {
-    JanelaComEnter::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TFrmControleCredito::FormShow() {
     EdtCodcLI->clear();

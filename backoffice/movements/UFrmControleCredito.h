@@ -28,7 +28,7 @@ public:
     TFrmControleCredito(TDmDados& dm, int SpCod_Usuario, QWidget* parent = nullptr);
     ~TFrmControleCredito() override;
 
-    void FormShow();
+    void FormShow() override;
     void EdtCodcLIChange();
     void BtnConsCliClick();
     void DBGrid1CellClick(int linha);
@@ -54,7 +54,6 @@ public:
     DatasetDaJanela* Q_crediario = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int resultado) override;
 
 private:
@@ -68,7 +67,6 @@ private:
     VendasStore vendas_;
     ModeloDataset* modelo_ = nullptr;
     qint64 cliente_ = 0; // the client loaded; 0 when none
-    bool mostrada_ = false;
 };
 
 } // namespace Kordane

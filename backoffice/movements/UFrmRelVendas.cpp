@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -78,15 +77,8 @@ TFrmRelVendas::TFrmRelVendas(TDmDados& dm, int codUsuario, QWidget* parent)
 
     auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
     auto* lp = new QHBoxLayout(periodo);
-    auto campoData = [periodo](const char* nome) {
-        auto* d = new QDateEdit(today(), periodo);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    EdtDataIni = campoData("EdtDataIni");
-    EdtDataFin = campoData("EdtDataFin");
+    EdtDataIni = CampoData(periodo, "EdtDataIni");
+    EdtDataFin = CampoData(periodo, "EdtDataFin");
     lp->addWidget(EdtDataIni);
     lp->addWidget(new QLabel(QStringLiteral("até"), periodo));
     lp->addWidget(EdtDataFin);
@@ -104,11 +96,7 @@ TFrmRelVendas::TFrmRelVendas(TDmDados& dm, int codUsuario, QWidget* parent)
     EdtNomeCli->setReadOnly(true);
     EdtNomeCli->setMaxLength(50);
     EdtNomeCli->setFocusPolicy(Qt::NoFocus);
-    BtnConsCli = new QPushButton(grupoCliente);
-    BtnConsCli->setObjectName(QStringLiteral("BtnConsCli"));
-    BtnConsCli->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BtnConsCli->setToolTip(QStringLiteral("Consultar Cliente"));
-    BtnConsCli->setFocusPolicy(Qt::NoFocus);
+    BtnConsCli = BotaoConsultaCliente(grupoCliente);
     lc->addWidget(CheckCli);
     lc->addWidget(EdtCodCli);
     lc->addWidget(EdtNomeCli, 1);
@@ -227,14 +215,6 @@ TFrmRelVendas::~TFrmRelVendas() {
     delete PageControl1;
 }
 
-void TFrmRelVendas::showEvent(QShowEvent* event) {
-    JanelaComEnter::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
-
 void TFrmRelVendas::FormShow() {
     Db::Query& formas = dm_.tb_fpagamentos;
     formas.close();
@@ -308,13 +288,8 @@ bool TFrmRelVendas::ClienteDoFiltro(std::optional<qint64>& cliente) const {
     const QString codigo = Trim(EdtCodCli->text());
     if (CheckCli->isChecked() || codigo.isEmpty())
         return true;
-    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    bool ok = false;
-    const int n = numero.match(codigo).hasMatch() ? codigo.toInt(&ok) : 0;
-    if (!ok)
-        return false;
-    cliente = n;
-    return true;
+    cliente = VendasStore::codigoDigitado(codigo);
+    return cliente.has_value();
 }
 
 void TFrmRelVendas::RodaLista(Saida saida) {

@@ -35,7 +35,7 @@ public:
     TFrmRelVendas(TDmDados& dm, int SpCod_Usuario, QWidget* parent = nullptr);
     ~TFrmRelVendas() override;
 
-    void FormShow();
+    void FormShow() override;
     void CheckCliClick();
     void CheckTipoVendaClick();
     void EdtCodCliChange();
@@ -79,7 +79,6 @@ public:
     DatasetDaJanela* Q_Itens_Venda = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int resultado) override;
 
 private:
@@ -100,7 +99,6 @@ private:
     ModeloDataset* modeloItens_ = nullptr;
     qint64 vendaDosItens_ = 0;
     QPointer<TFrmConsClientes> consulta_;
-    bool mostrada_ = false;
 };
 
 } // namespace Kordane

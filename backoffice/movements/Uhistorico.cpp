@@ -44,15 +44,8 @@ Tfrm_Historico::Tfrm_Historico(TDmDados& dm, int codUsuario, QWidget* parent)
     auto* filtros = new QHBoxLayout();
     auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
     auto* lp = new QHBoxLayout(periodo);
-    auto campoData = [periodo](const char* nome) {
-        auto* d = new QDateEdit(today(), periodo);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    dt1 = campoData("dt1");
-    dt2 = campoData("dt2");
+    dt1 = CampoData(periodo, "dt1");
+    dt2 = CampoData(periodo, "dt2");
     lp->addWidget(dt1);
     lp->addWidget(new QLabel(QStringLiteral("até"), periodo));
     lp->addWidget(dt2);
@@ -68,11 +61,7 @@ Tfrm_Historico::Tfrm_Historico(TDmDados& dm, int codUsuario, QWidget* parent)
     EdtNomecli->setReadOnly(true);
     EdtNomecli->setFocusPolicy(Qt::NoFocus);
     EdtNomecli->setMinimumWidth(220);
-    BtnConsCli = new QPushButton(grupoCliente);
-    BtnConsCli->setObjectName(QStringLiteral("BtnConsCli"));
-    BtnConsCli->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    BtnConsCli->setToolTip(QStringLiteral("Consultar Cliente"));
-    BtnConsCli->setFocusPolicy(Qt::NoFocus);
+    BtnConsCli = BotaoConsultaCliente(grupoCliente);
     lc->addWidget(EdtCodcLI);
     lc->addWidget(EdtNomecli, 1);
     lc->addWidget(BtnConsCli);
@@ -160,14 +149,6 @@ Tfrm_Historico::Tfrm_Historico(TDmDados& dm, int codUsuario, QWidget* parent)
 
 // The grid goes first: its model reads the query, one of the children freed after.
 Tfrm_Historico::~Tfrm_Historico() { delete BG1; }
-
-void Tfrm_Historico::showEvent(QShowEvent* event) {
-    JanelaComEnter::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void Tfrm_Historico::FormShow() {
     // Set in code: the list stays closed until the user changes a filter.

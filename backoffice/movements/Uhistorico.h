@@ -28,7 +28,7 @@ public:
     Tfrm_Historico(TDmDados& dm, int SpCod_Usuario, QWidget* parent = nullptr);
     ~Tfrm_Historico() override;
 
-    void FormShow();
+    void FormShow() override;
     void dt2Change();
     void EdtCodcLIChange();
     void edtVendaChange();
@@ -59,9 +59,6 @@ public:
     QPushButton* BitBtn3 = nullptr;
     DatasetDaJanela* Q_Venda = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // Runs the list and the total under the filter; a filter whose code is not a
     // whole number finds nothing.
@@ -72,7 +69,6 @@ private:
     VendasStore store_;
     ModeloDataset* modelo_ = nullptr;
     std::optional<VendasStore::FiltroHistorico> filtro_; // the filter of the list shown
-    bool mostrada_ = false;
 };
 
 } // namespace Kordane

@@ -2,8 +2,8 @@
 
 #include "DbError.h"
 #include "EmTransacao.h"
+#include "Ubibliotecas.h"
 
-#include <QRegularExpression>
 #include <map>
 
 namespace Kordane {
@@ -11,17 +11,6 @@ namespace Kordane {
 namespace {
 
 Db::Value chave(qint64 codigo) { return Db::Value(static_cast<long long>(codigo)); }
-
-// A whole number as the filters take it; none for anything else.
-std::optional<qint64> inteiro(const QString& texto) {
-    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]{1,10}$"));
-    const QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
 
 const QString kVendasDoHistorico = QStringLiteral(
     "select vendas.cod_vendas, vendas.cod_vendedor, vendedor.NOME_VEND, vendas.cod_fpgto, vendas.total, "
@@ -40,6 +29,14 @@ const QString kProdutoDaLinha = QStringLiteral("produto.COD_PRO = itens_venda.CO
 
 } // namespace
 
+std::optional<qint64> VendasStore::codigoDigitado(const QString& texto) {
+    try {
+        return StrToInt(Trim(texto));
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<VendasStore::ConsultaHistorico> VendasStore::consultaHistorico(FiltroHistorico filtro, QDate inicio,
                                                                              QDate fim, const QString& codigo) {
     QString condicao;
@@ -51,7 +48,7 @@ std::optional<VendasStore::ConsultaHistorico> VendasStore::consultaHistorico(Fil
         break;
     case FiltroHistorico::Cliente:
     case FiltroHistorico::Venda: {
-        const std::optional<qint64> n = inteiro(codigo);
+        const std::optional<qint64> n = codigoDigitado(codigo);
         if (!n)
             return std::nullopt;
         condicao = filtro == FiltroHistorico::Cliente ? QStringLiteral("where vendas.cod_cliente = :COD")

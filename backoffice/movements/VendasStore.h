@@ -31,6 +31,10 @@ public:
         Db::Params params;
     };
 
+    // A code typed into a filter (a client code, a sale number) as a whole number,
+    // blanks around it ignored; none for anything else.
+    static std::optional<qint64> codigoDigitado(const QString& texto);
+
     // The sales history (Q_Venda and its Total) under the filter that changed last.
     // Sales whose client, seller or payment method is gone are not listed but are
     // counted in the total.

@@ -287,9 +287,10 @@ TEST(CupomRetaguarda, TheThreeCopiesLineByLineInFortyAndTwentyNineColumns) {
         SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(c.W));
         EXPECT_EQ(c.linhas, recibo(c.esperado));
         // Every line but the heading of the products keeps within the width.
-        for (const QString& linha : c.linhas)
+        for (const QString& linha : c.linhas) {
             if (!linha.contains(u'\t'))
                 EXPECT_LE(linha.size(), c.W) << linha.toStdString();
+        }
     }
 }
 

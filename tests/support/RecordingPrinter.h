@@ -21,13 +21,13 @@ public:
     int printOnCanvas(const QStringList& lines, const CanvasLayout& layout) override {
         if (fail)
             throw std::runtime_error("impressora desligada");
-        prints.push_back({true, lines, layout, layout.fontSize});
+        prints.push_back({true, lines, layout, layout.fontSize, QString()});
         return 1;
     }
     void printText(const QStringList& lines, int fontSize) override {
         if (fail)
             throw std::runtime_error("impressora desligada");
-        prints.push_back({false, lines, {}, fontSize});
+        prints.push_back({false, lines, {}, fontSize, QString()});
     }
     void printTextToQueue(const QString& queue, const QStringList& lines, int fontSize) override {
         if (fail)
