@@ -288,8 +288,9 @@ TEST(CupomRetaguarda, TheThreeCopiesLineByLineInFortyAndTwentyNineColumns) {
         EXPECT_EQ(c.linhas, recibo(c.esperado));
         // Every line but the heading of the products keeps within the width.
         for (const QString& linha : c.linhas) {
-            if (!linha.contains(u'\t'))
+            if (!linha.contains(u'\t')) {
                 EXPECT_LE(linha.size(), c.W) << linha.toStdString();
+            }
         }
     }
 }
