@@ -69,13 +69,21 @@ int QtPrinterOutput::printOnCanvas(const QStringList& lines, const CanvasLayout&
     return pages;
 }
 
-void QtPrinterOutput::printText(const QStringList& lines, int fontSize) {
+void PrinterOutput::printTextToQueue(const QString&, const QStringList&, int) {
+    fail(QStringLiteral("Esta saída não imprime em filas de impressão."));
+}
+
+void QtPrinterOutput::printText(const QStringList& lines, int fontSize) { printTextToQueue(QString(), lines, fontSize); }
+
+void QtPrinterOutput::printTextToQueue(const QString& queue, const QStringList& lines, int fontSize) {
     // The print system's text filter lays the text out on pages; characters per inch
     // follow the font size as a printer would (10 points, 12 cpi).
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty())
         fail(QStringLiteral("O programa de impressão (lp) não foi encontrado."));
     QStringList args{QStringLiteral("-t"), QStringLiteral("Cupom")};
+    if (!queue.isEmpty())
+        args << QStringLiteral("-d") << queue;
     if (fontSize > 0)
         args << QStringLiteral("-o") << QStringLiteral("cpi=%1").arg(qMax(1, 120 / fontSize));
     QProcess process;

@@ -22,6 +22,8 @@ public:
     virtual int printOnCanvas(const QStringList& lines, const CanvasLayout& layout) = 0;
     // Sends the lines as plain text, one print job, laid out by the print system.
     virtual void printText(const QStringList& lines, int fontSize) = 0;
+    // The same to a print queue named by the caller instead of the default one.
+    virtual void printTextToQueue(const QString& queue, const QStringList& lines, int fontSize);
 };
 
 // The real printer: the system's default printer, or a PDF file when one is named
@@ -31,6 +33,7 @@ public:
     explicit QtPrinterOutput(QString pdfFile = QString()) : pdfFile_(std::move(pdfFile)) {}
     int printOnCanvas(const QStringList& lines, const CanvasLayout& layout) override;
     void printText(const QStringList& lines, int fontSize) override;
+    void printTextToQueue(const QString& queue, const QStringList& lines, int fontSize) override;
 
 private:
     QString pdfFile_;

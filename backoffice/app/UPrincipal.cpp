@@ -33,6 +33,9 @@
 #include "UFrmAdmCartao.h"
 #include "UFrmFPagamentos.h"
 #include "UFrmOutrasSaidas.h"
+#include "UFrmControleCredito.h"
+#include "UFrmRelVendas.h"
+#include "Uhistorico.h"
 #include "UFrmProdutos.h"
 #include "UFrmRelClientes.h"
 #include "UFrmRelClientesG.h"
@@ -214,8 +217,8 @@ void TFrmPrincipal::MontaMenu() {
     item(estoque, QStringLiteral("&Entradas no Estoque"), &TFrmPrincipal::EntradasnoEstoque1Click,
          QKeySequence(Qt::Key_F5));
     item(estoque, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::OutrasSaidas1Click, QKeySequence(Qt::Key_F6));
-    item(estoque, QStringLiteral("Controle de Crediário"));
-    item(estoque, QStringLiteral("Histórico de vendas"));
+    item(estoque, QStringLiteral("Controle de Crediário"), &TFrmPrincipal::ControledeCrediario1Click);
+    item(estoque, QStringLiteral("Histórico de vendas"), &TFrmPrincipal::Historicodevendas1Click);
     item(estoque, QStringLiteral("Histórico Fechamentos"), &TFrmPrincipal::HistricoFechamentos1Click);
     item(estoque, QStringLiteral("Fechar Caixa"), &TFrmPrincipal::FecharCaixa1Click);
     item(estoque, QStringLiteral("Conectar via rede"), &TFrmPrincipal::ConectarviaRede1Click);
@@ -231,7 +234,7 @@ void TFrmPrincipal::MontaMenu() {
     item(cadastro, QStringLiteral("Marcas"), &TFrmPrincipal::RelMarcas1Click);
     QMenu* movimento = relatorios->addMenu(QStringLiteral("&Movimento"));
     item(movimento, QStringLiteral("&Entradas"), &TFrmPrincipal::RelEntradas1Click);
-    item(movimento, QStringLiteral("&Vendas"));
+    item(movimento, QStringLiteral("&Vendas"), &TFrmPrincipal::Vendas1Click);
     item(movimento, QStringLiteral("&Outras Saídas"), &TFrmPrincipal::RelOutrasSaidas1Click);
     QMenu* estoqueRel = movimento->addMenu(QStringLiteral("&Estoque"));
     item(estoqueRel, QStringLiteral("&Inventário de Estoque"), &TFrmPrincipal::InventariodeEstoque1Click);
@@ -865,6 +868,24 @@ void TFrmPrincipal::Sangrias2Click() {
     TfrmListaSangria lista(dm_, this);
     lista.exec();
     lista.hide();
+}
+
+void TFrmPrincipal::ControledeCrediario1Click() {
+    TFrmControleCredito credito(dm_, SpCod_Usuario, this);
+    credito.exec();
+    credito.hide();
+}
+
+void TFrmPrincipal::Historicodevendas1Click() {
+    Tfrm_Historico historico(dm_, SpCod_Usuario, this);
+    historico.exec();
+    historico.hide();
+}
+
+void TFrmPrincipal::Vendas1Click() {
+    TFrmRelVendas vendas(dm_, SpCod_Usuario, this);
+    vendas.exec();
+    vendas.hide();
 }
 
 void TFrmPrincipal::UnidadedeMedida1Click() {

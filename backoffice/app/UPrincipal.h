@@ -93,6 +93,9 @@ public:
     void SpeedButton3Click();          // "Configuração - [F7]" and F7
     // Shows images/logo.jpg as the background picture, when it can be read.
     void CarregaLogo();
+    void ControledeCrediario1Click();  // Controle de Estoque > "Controle de Crediário"
+    void Historicodevendas1Click();    // Controle de Estoque > "Histórico de vendas"
+    void Vendas1Click();               // Relatórios > Movimento > "&Vendas"
     void Label2Click();
     void Label4Click();
     void Label6Click();

@@ -1,6 +1,7 @@
 #include "OutrasSaidasStore.h"
 
 #include "DbError.h"
+#include "EmTransacao.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace Kordane {
 
 namespace {
-
-constexpr unsigned kDeadlock = 1213; // ER_LOCK_DEADLOCK: the server rolled the transaction back
 
 const QString kDocumentoSumiu = QStringLiteral("Registro não encontrado: ele pode ter sido excluído em outra estação.");
 const QString kItemSumiu = QStringLiteral("Item não encontrado: ele pode ter sido excluído em outra estação.");
@@ -38,17 +37,7 @@ const QString OutrasSaidasStore::kItens = QStringLiteral(
 
 template <class F>
 auto OutrasSaidasStore::emTransacao(F&& passos) {
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            Db::Transaction transacao(c_);
-            auto resultado = passos();
-            transacao.commit();
-            return resultado;
-        } catch (const Db::Error& e) {
-            if (e.code() != kDeadlock || tentativa > 0)
-                throw;
-        }
-    }
+    return Kordane::emTransacao(c_, std::forward<F>(passos));
 }
 
 std::optional<Db::Row> OutrasSaidasStore::produtoPorBarra(const QString& barra) {

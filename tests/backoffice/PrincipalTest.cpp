@@ -389,7 +389,9 @@ TEST_F(PrincipalTest, MenuEntriesWithoutTheirWindowAreDisabled) {
                           QStringLiteral("Despesas"), QStringLiteral("Sangrias"), QStringLiteral("Sangrias"),
                           QStringLiteral("Fechar Caixa"), QStringLiteral("Histórico Fechamentos"),
                           QStringLiteral("&Inventário de Estoque"), QStringLiteral("&Abaixo do Mínimo"),
-                          QStringLiteral("Comissão Vendedor"), QStringLiteral("&Etiquetas"), QStringLiteral("Lucros")};
+                          QStringLiteral("Comissão Vendedor"), QStringLiteral("&Etiquetas"), QStringLiteral("Lucros"),
+                          QStringLiteral("Controle de Crediário"), QStringLiteral("Histórico de vendas"),
+                          QStringLiteral("&Vendas")};
     ativos.sort();
     esperados.sort();
     EXPECT_EQ(ativos, esperados);

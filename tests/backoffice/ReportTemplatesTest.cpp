@@ -28,6 +28,7 @@
 #include "UFechamento.h"
 #include "UFrmVisualizaRelatorio.h"
 #include "Udm.h"
+#include "VendasStore.h"
 
 #include <QDir>
 #include <QLabel>
@@ -96,29 +97,11 @@ std::vector<TemplateUse> uses()
          {{QStringLiteral("sangrias"), SangriasStore::kSangrias}}},
         {QStringLiteral("historicoVendas.fr3"), QStringLiteral("Tfrm_Historico"),
          {{QStringLiteral("vendas"),
-           QStringLiteral("select vendas.cod_vendas, cod_vendedor, vendedor.NOME_VEND, cod_fpgto, total, desconto, troco, "
-                          "data, hora, obs, dias_receber, estado, dt_pagto, cod_cliente, cliente.NOME_CLI, "
-                          "vendas.TAXACARTAO, formas_pagamento.descricao from formas_pagamento "
-                          "inner join vendas on formas_pagamento.codigo = vendas.cod_fpgto "
-                          "inner join cliente on cliente.COD_CLI = vendas.COD_CLIENTE "
-                          "inner join vendedor on vendedor.COD_VEND = vendas.COD_VENDEDOR "
-                          "where vendas.data between :INICIO and :FIM")}}},
+           VendasStore::consultaHistorico(VendasStore::FiltroHistorico::Periodo, QDate(), QDate(), QString())->lista.sql}}},
         {QStringLiteral("RelVendas.fr3"), QStringLiteral("TFrmRelVendas"),
-         {Empresa,
-          {QStringLiteral("Vendas"),
-           QStringLiteral("SELECT VENDAS.COD_VENDAS, VENDAS.COD_CLIENTE, CLIENTE.NOME_CLI, FORMAS_PAGAMENTO.CODIGO, "
-                          "FORMAS_PAGAMENTO.DESCRICAO, VENDAS.TOTAL, VENDAS.DATA, VENDAS.HORA, VENDAS.OBS FROM CLIENTE "
-                          "INNER JOIN VENDAS ON (CLIENTE.COD_CLI = VENDAS.COD_CLIENTE) "
-                          "INNER JOIN FORMAS_PAGAMENTO ON (VENDAS.COD_FPGTO = FORMAS_PAGAMENTO.CODIGO) "
-                          " WHERE VENDAS.DATA BETWEEN :DATAINI AND :DATAFIN  ORDER BY VENDAS.DATA, VENDAS.COD_VENDAS")}}},
+         {Empresa, {QStringLiteral("Vendas"), VendasStore::consultaRelVendas(QDate(), QDate(), 1, 1).sql}}},
         {QStringLiteral("RelProdutosVendidos.fr3"), QStringLiteral("TFrmRelVendas"),
-         {Empresa,
-          {QStringLiteral("ProdutosVendidos"),
-           QStringLiteral("select itens_venda.cod_pro, vendas.data, sum(quant_item) as total_vendido, "
-                          "itens_venda.nome_pro, CODIGO_BARRA_PRO, PRECO_VAREJO, PRECO_PROMOCAO, sum(VALOR_ITEM) as "
-                          "Total from vendas inner join itens_venda on itens_venda.COD_VENDA = vendas.COD_VENDAS "
-                          "where ((vendas.data between :dt1 and :dt2)) group by itens_venda.cod_pro,itens_venda.PRECO_VAREJO "
-                          "order by total_vendido desc")}}},
+         {Empresa, {QStringLiteral("ProdutosVendidos"), VendasStore::consultaQtdVendida(QDate(), QDate(), 1).sql}}},
         {QStringLiteral("RelComissao.fr3"), QStringLiteral("TfrmComissao"),
          {{QStringLiteral("Comissao"), sqlComissao(true)}, Empresa}},
         {QStringLiteral("relLucroVendas.fr3"), QStringLiteral("TfrmLucros"), {{QStringLiteral("Lucros"), sqlLucros()}}},

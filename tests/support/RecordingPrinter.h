@@ -12,6 +12,7 @@ public:
         QStringList lines;
         CanvasLayout layout;
         int fontSize;
+        QString queue; // printed to a named queue; empty: the default printer
     };
 
     RecordingPrinter() { setPrinterOutput(this); }
@@ -20,13 +21,18 @@ public:
     int printOnCanvas(const QStringList& lines, const CanvasLayout& layout) override {
         if (fail)
             throw std::runtime_error("impressora desligada");
-        prints.push_back({true, lines, layout, layout.fontSize});
+        prints.push_back({true, lines, layout, layout.fontSize, QString()});
         return 1;
     }
     void printText(const QStringList& lines, int fontSize) override {
         if (fail)
             throw std::runtime_error("impressora desligada");
-        prints.push_back({false, lines, {}, fontSize});
+        prints.push_back({false, lines, {}, fontSize, QString()});
+    }
+    void printTextToQueue(const QString& queue, const QStringList& lines, int fontSize) override {
+        if (fail)
+            throw std::runtime_error("impressora desligada");
+        prints.push_back({false, lines, {}, fontSize, queue});
     }
 
     std::vector<Print> prints;
