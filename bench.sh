@@ -54,6 +54,9 @@ if [ "$(id -u)" -eq 0 ] && ./bench/network-delay.sh up "$NET_DIR"; then
     printf '%s\n%s\n' "$NET_PASSWORD" "$NET_PASSWORD" | ip netns exec orvia-srv ./build-release/bin/orvia-db servidor \
         --dir "$NET_SERVER_DIR" --settings "$NET_SETTINGS" --port 3310 --endereco 10.199.0.2 --rede 10.199.0.1/32 >/dev/null
     printf '%s\n%s\n' "$NET_PASSWORD" "$NET_PASSWORD" | ./build-release/bin/orvia-db estacao --settings "$ORVIA_BENCH_SETTINGS" >/dev/null
+    # The station's catalogue on the shop's server, seeded there by its root.
+    ip netns exec orvia-srv env ORVIA_BENCH_SETTINGS="$NET_SETTINGS" ORVIA_BENCH_PORT=3310 \
+        ORVIA_BENCH_SEED_ONLY=bench_10k ./build-release/bench/bench_pos
     export ORVIA_BENCH_NET_HOST=10.199.0.2 ORVIA_BENCH_NET_PORT=3310
 else
     echo "Sem a rede de teste (precisa de root): as medidas em rede ficam de fora."

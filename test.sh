@@ -5,7 +5,8 @@ set -eu
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIA_BUILD_TESTS=ON >/dev/null
+# The benchmarks are built too (not run: ./bench.sh runs them), so that they keep compiling.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIA_BUILD_TESTS=ON -DORVIA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build -j "$(nproc)"
 
 SERVER_DIR=$(mktemp -d /tmp/orvia-test-XXXXXX)

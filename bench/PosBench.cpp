@@ -99,7 +99,10 @@ void prepare(const Catalogue& c) {
             // Made by this version of the seed: its brands are there.
             if (db.select(QStringLiteral("select count(*) as n from produto")).rows[0][u"n"].toInt() == c.products &&
                 db.select(QStringLiteral("select count(*) as n from marcas")).rows[0][u"n"].toInt() == 16) {
-                DatabaseSetup::upgradeDatabase(db);
+                // The network account may not change the schema: the server's root
+                // seeded (and upgraded) the shop's catalogue.
+                if (c.user != QLatin1String("root2"))
+                    DatabaseSetup::upgradeDatabase(db);
                 return;
             }
             DatabaseSetup::dropDatabase(root, c.db);
@@ -402,7 +405,8 @@ void ownList(benchmark::State& state, Catalogue c, ListCase lc) {
 
 // The floor: the whole statement through the bare client, every row fetched.
 void floorList(benchmark::State& state, Catalogue c, ListCase lc) {
-    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData());
+    BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData(),
+                      passwordOf(c).toUtf8().constData());
     const Db::ParsedStatement parsed = Db::parseNamedParameters(lc.statement.text);
     BareStatement statement(db, parsed.sql.toUtf8().constData());
     for (qsizetype i = 0; i < parsed.parameterNames.size(); ++i) {
@@ -492,6 +496,14 @@ int main(int argc, char** argv) {
     if (g_port == 0) {
         std::cerr << "ORVIA_BENCH_PORT não definido (use ./bench.sh)" << std::endl;
         return 2;
+    }
+    // Only the seeding of one catalogue (bench.sh seeds the shop's server this way, as
+    // its root, from inside the server's network namespace).
+    if (const QString only = qEnvironmentVariable("ORVIA_BENCH_SEED_ONLY"); !only.isEmpty()) {
+        for (const Catalogue& c : catalogues())
+            if (c.db == only)
+                prepare(c);
+        return 0;
     }
     for (const Catalogue& c : catalogues())
         prepare(c);

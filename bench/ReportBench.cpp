@@ -8,6 +8,7 @@
 
 #include "ConsultasEstoque.h"
 #include "DatabaseSetup.h"
+#include "IniFile.h"
 #include "DbQuery.h"
 #include "Report.h"
 #include "ReportDocument.h"
@@ -33,7 +34,9 @@ Db::ConnectionSettings settings(const QString& database)
 {
     Db::ConnectionSettings s;
     s.port = static_cast<unsigned>(qEnvironmentVariableIntValue("ORVIA_BENCH_PORT"));
-    s.password.clear();
+    // Root's password, from the settings file of the benchmark's installation.
+    s.password = IniFile(qEnvironmentVariable("ORVIA_BENCH_SETTINGS")).readString(QStringLiteral("banco"),
+                                                                               QStringLiteral("Senha"));
     s.database = database;
     s.readTimeoutSeconds = 600;
     return s;

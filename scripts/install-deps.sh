@@ -18,6 +18,7 @@ mariadb-client
 libsodium-dev
 libgtest-dev
 libgmock-dev
+libbenchmark-dev
 libzint-dev
 libcurl4-openssl-dev
 fonts-liberation2
