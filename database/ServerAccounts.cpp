@@ -154,4 +154,69 @@ void makeNetworkAccount(Db::Connection& root, const QString& hostMask, const QSt
     root.execute(QStringLiteral("flush privileges"));
 }
 
+QString restoreUser(const QString& settingsFile) {
+    const QString user = IniFile(settingsFile).readString(QStringLiteral("restauracao"), QStringLiteral("Usuario")).trimmed();
+    return user.isEmpty() ? QStringLiteral("root3") : user;
+}
+
+QString restoreWorkDatabase(const QString& database) { return database + QStringLiteral("_restauracao"); }
+QString restorePreviousDatabase(const QString& database) { return database + QStringLiteral("_anterior"); }
+
+void makeRestoreAccount(Db::Connection& root, const QString& user, const QString& password, const QString& database) {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]{1,32}$"));
+    if (!name.match(user).hasMatch())
+        throw Db::Error(QStringLiteral("Nome inválido para a conta de restauração: %1 (use letras, dígitos e _).").arg(user));
+    // A database name in the grant tables is a pattern: its _ and % are taken as they are.
+    auto pattern = [](QString db) { return db.replace(u'\\', QStringLiteral("\\\\")).replace(u'_', QStringLiteral("\\_")).replace(u'%', QStringLiteral("\\%")); };
+    // Reached over TCP on 127.0.0.1 by the programs, or through the socket by hand.
+    const QStringList hosts{QStringLiteral("localhost"), QStringLiteral("127.0.0.1")};
+    // What a dump does (tables, indexes, views, triggers and routines made and filled,
+    // tables locked), and what the views, triggers and routines it makes need to work:
+    // they run with the rights of the account that made them, this one.
+    const QStringList rights{QStringLiteral("Select_priv"),       QStringLiteral("Insert_priv"),
+                             QStringLiteral("Update_priv"),       QStringLiteral("Delete_priv"),
+                             QStringLiteral("Execute_priv"),
+                             QStringLiteral("Create_priv"),       QStringLiteral("Drop_priv"),
+                             QStringLiteral("Index_priv"),        QStringLiteral("Alter_priv"),
+                             QStringLiteral("Create_tmp_table_priv"), QStringLiteral("Lock_tables_priv"),
+                             QStringLiteral("Create_view_priv"),  QStringLiteral("Show_view_priv"),
+                             QStringLiteral("Create_routine_priv"), QStringLiteral("Alter_routine_priv"),
+                             QStringLiteral("Trigger_priv")};
+    const QString grant = QStringLiteral("insert into mysql.db (Host, Db, User, %1) values (:H, :D, :U%2)")
+                              .arg(rights.join(QStringLiteral(", ")), QStringLiteral(", 'Y'").repeated(rights.size()));
+    Db::Transaction t(root);
+    root.execute(QStringLiteral("delete from mysql.global_priv where User = :U"), {{QStringLiteral("U"), user}});
+    root.execute(QStringLiteral("delete from mysql.db where User = :U"), {{QStringLiteral("U"), user}});
+    for (const QString& host : hosts) {
+        root.execute(QStringLiteral("insert into mysql.global_priv (Host, User, Priv) values (:H, :U, "
+                                    "json_object('access', 0, 'plugin', 'mysql_native_password', "
+                                    "'authentication_string', password(:S), 'password_last_changed', "
+                                    "unix_timestamp()))"),
+                     {{QStringLiteral("H"), host}, {QStringLiteral("U"), user}, {QStringLiteral("S"), password}});
+        for (const QString& db : {database, restoreWorkDatabase(database), restorePreviousDatabase(database)})
+            root.execute(grant, {{QStringLiteral("H"), host}, {QStringLiteral("D"), pattern(db)}, {QStringLiteral("U"), user}});
+    }
+    t.commit();
+    root.execute(QStringLiteral("flush privileges"));
+}
+
+bool ensureRestoreAccount(Db::Connection& root, const QString& settingsFile, const QString& database,
+                          QString* error) {
+    const IniFile settings(settingsFile);
+    QString password = settings.readString(QStringLiteral("restauracao"), QStringLiteral("Senha"));
+    if (password.isEmpty()) {
+        password = newPassword();
+        if (!settings.writeString(QStringLiteral("restauracao"), QStringLiteral("Senha"), password, error))
+            return false;
+    }
+    try {
+        makeRestoreAccount(root, restoreUser(settingsFile), password, database);
+        return true;
+    } catch (const Db::Error& e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+}
+
 } // namespace ServerAccounts

@@ -38,4 +38,24 @@ QString localNetworkOf(const QString& address);
 void makeNetworkAccount(Db::Connection& root, const QString& hostMask, const QString& password,
                         const QString& database);
 
+// The restore account: [restauracao] Usuario of the settings file, "root3" unless set.
+QString restoreUser(const QString& settingsFile);
+// The two databases a restore works in beside the shop's: the one the dump is loaded
+// into first, and the one that holds the shop's tables while they are swapped.
+QString restoreWorkDatabase(const QString& database);
+QString restorePreviousDatabase(const QString& database);
+
+// Makes the restore account (replacing any earlier one of that name) with the
+// password, reachable from this machine only, with what loading a dump and swapping
+// it in needs (tables, views, triggers and routines made, read, filled and dropped;
+// rows changed, as the triggers and routines it makes run with its rights) on the
+// shop's database and the restore's two work databases, and nothing else: no rights
+// on other databases, no global rights, no granting.
+void makeRestoreAccount(Db::Connection& root, const QString& user, const QString& password, const QString& database);
+// Makes sure the restore account exists with the password of [restauracao] Senha in
+// the settings file: one is made (and written first) when the file has none. False,
+// with the reason, when the account name cannot be used or the file not written.
+bool ensureRestoreAccount(Db::Connection& root, const QString& settingsFile, const QString& database,
+                          QString* error);
+
 } // namespace ServerAccounts

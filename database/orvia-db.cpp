@@ -21,7 +21,8 @@
 // creates the rovirozur database when it is missing and, when the database has no
 // administrator, asks on the terminal for the first administrator's name and
 // password (there is no built-in password), and, while the installation has none, for
-// the default supervisor password of the withdrawals.
+// the default supervisor password of the withdrawals. It also makes the restore account
+// ([restauracao] of the settings file, its password made there the first time).
 //
 // "servidor" makes this installation the shop's server: it asks on the terminal for
 // the network account's password, makes the account root2 reachable only from the
@@ -330,14 +331,21 @@ int main(int argc, char** argv) {
             return 0;
 
         Db::Connection root(server.rootSettings());
-        const QString name = QStringLiteral("rovirozur");
+        // The database the programs work on ([banco] Banco, rovirozur unless named).
+        const QString name = Db::ConnectionSettings::fromFile(options.settingsFile).database;
         if (!DatabaseSetup::databaseExists(root, name)) {
             say(QStringLiteral("Criando o banco de dados %1.").arg(name));
             DatabaseSetup::createDatabase(root, name);
         }
-        Db::ConnectionSettings settings = server.rootSettings();
-        settings.database = name;
-        Db::Connection db(settings);
+        // The account the backup window restores a dump with, its password kept in
+        // [restauracao] Senha (made the first time, also on an older installation).
+        if (!ServerAccounts::ensureRestoreAccount(root, options.settingsFile, name, &error)) {
+            complain(QStringLiteral("Não foi possível criar a conta de restauração: %1").arg(error));
+            return 1;
+        }
+        Db::ConnectionSettings shop = server.rootSettings();
+        shop.database = name;
+        Db::Connection db(shop);
         DatabaseSetup::upgradeDatabase(db);
         if (!DatabaseSetup::hasAdministrator(db))
             askForAdministrator(db);

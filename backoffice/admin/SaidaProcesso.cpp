@@ -9,8 +9,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace Kordane {
@@ -54,11 +57,71 @@ TFrmSaidaProcesso::TFrmSaidaProcesso(const QString& titulo, QVector<PassoDoProce
 }
 
 TFrmSaidaProcesso::~TFrmSaidaProcesso() {
+    if (tarefa_) {
+        cancelado_ = true;
+        tarefa_->disconnect(this);
+        tarefa_->wait();
+        delete tarefa_;
+    }
     if (processo_) {
         processo_->disconnect(this);
         processo_->kill();
         processo_->waitForFinished(5000);
     }
+}
+
+TFrmSaidaProcesso::Arranjo TFrmSaidaProcesso::arranja(const QRect& janela, const QSize& saidaDesejada,
+                                                       const QRect& tela) {
+    constexpr int kEspaco = 8;
+    const QSize minimo(360, 200);
+    auto dentro = [&tela](QRect r) {
+        r.setWidth(qMin(r.width(), tela.width()));
+        r.setHeight(qMin(r.height(), tela.height()));
+        r.moveLeft(qBound(tela.left(), r.left(), tela.right() - r.width() + 1));
+        r.moveTop(qBound(tela.top(), r.top(), tela.bottom() - r.height() + 1));
+        return r;
+    };
+    const QRect j = dentro(janela);
+    // Side by side: the pair centred across the screen when it must move.
+    const int larguraAoLado = qMin(saidaDesejada.width(), tela.width() - j.width() - kEspaco);
+    const int alturaAoLado = qMin(saidaDesejada.height(), tela.height());
+    // One above the other: the same across the screen's height.
+    const int larguraEmBaixo = qMin(saidaDesejada.width(), tela.width());
+    const int alturaEmBaixo = qMin(saidaDesejada.height(), tela.height() - j.height() - kEspaco);
+    const bool aoLado = larguraAoLado >= minimo.width() &&
+                        (alturaEmBaixo < minimo.height() ||
+                         qint64(larguraAoLado) * alturaAoLado >= qint64(larguraEmBaixo) * alturaEmBaixo);
+    Arranjo a;
+    if (aoLado) {
+        const QSize s(larguraAoLado, alturaAoLado);
+        QRect jj = j;
+        if (j.right() + kEspaco + s.width() > tela.right()) // no room on its right: both move
+            jj.moveLeft(qMax(tela.left(), tela.left() + (tela.width() - j.width() - kEspaco - s.width()) / 2));
+        a.janela = jj;
+        a.saida = dentro(QRect(QPoint(jj.right() + 1 + kEspaco, jj.top()), s));
+    } else {
+        const QSize s(larguraEmBaixo, qMax(alturaEmBaixo, qMin(minimo.height(), tela.height() / 2)));
+        QRect jj = j;
+        if (j.bottom() + kEspaco + s.height() > tela.bottom())
+            jj.moveTop(qMax(tela.top(), tela.top() + (tela.height() - j.height() - kEspaco - s.height()) / 2));
+        a.janela = jj;
+        a.saida = dentro(QRect(QPoint(jj.left(), jj.bottom() + 1 + kEspaco), s));
+    }
+    return a;
+}
+
+void TFrmSaidaProcesso::colocaAoLadoDe(QWidget* janela) {
+    QScreen* tela = janela->screen();
+    if (!tela)
+        return;
+    // The frame this window will have is taken to be that of the other one.
+    const QRect moldura = janela->frameGeometry();
+    const QMargins margens(janela->geometry().left() - moldura.left(), janela->geometry().top() - moldura.top(),
+                           moldura.right() - janela->geometry().right(), moldura.bottom() - janela->geometry().bottom());
+    const Arranjo a = arranja(moldura, size().grownBy(margens), tela->availableGeometry());
+    if (a.janela.topLeft() != moldura.topLeft())
+        janela->move(a.janela.topLeft());
+    setGeometry(a.saida.marginsRemoved(margens));
 }
 
 void TFrmSaidaProcesso::guardaAteOFim(std::unique_ptr<QTemporaryFile> arquivo) {
@@ -85,13 +148,37 @@ void TFrmSaidaProcesso::proximo() {
     }
     const PassoDoProcesso& passo = passos_[atual_];
     escreve(passo.descricao + QLatin1Char('\n'));
+    if (passo.tarefa) {
+        auto fim = std::make_shared<FimDaTarefa>();
+        auto tarefa = passo.tarefa;
+        QPointer<TFrmSaidaProcesso> janela(this);
+        auto linha = [janela](const QString& texto) {
+            QMetaObject::invokeMethod(
+                janela, [janela, texto] { if (janela) janela->escreve(texto + QLatin1Char('\n')); }, Qt::QueuedConnection);
+        };
+        tarefa_ = QThread::create([tarefa, fim, linha, this] {
+            try {
+                *fim = tarefa(linha, cancelado_);
+            } catch (const std::exception& e) {
+                *fim = {false, QStringLiteral("Falhou: %1").arg(QString::fromLocal8Bit(e.what()))};
+            }
+        });
+        connect(tarefa_, &QThread::finished, this, [this, fim] {
+            tarefa_->wait();
+            tarefa_->deleteLater();
+            tarefa_ = nullptr;
+            fimDaTarefa(*fim);
+        });
+        tarefa_->start();
+        return;
+    }
     LaunchRequest pedido = passo.pedido;
     if (!passo.arquivoResultado.isEmpty()) {
         // Made first, readable by this user only: the output is the shop's data.
         QFile::remove(parcial(passo.arquivoResultado));
         QFile saida(parcial(passo.arquivoResultado));
         if (!saida.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            acaba(false, QStringLiteral("Falhou: não foi possível gravar %1.").arg(passo.arquivoResultado));
+            falha(QStringLiteral("Falhou: não foi possível gravar %1.").arg(passo.arquivoResultado));
             return;
         }
         saida.close();
@@ -130,7 +217,27 @@ void TFrmSaidaProcesso::falhaAoIniciar() {
     const PassoDoProcesso& passo = passos_[atual_];
     if (!passo.arquivoResultado.isEmpty())
         QFile::remove(parcial(passo.arquivoResultado));
-    acaba(false, QStringLiteral("Falhou: não foi possível executar %1.").arg(QFileInfo(passo.pedido.program).fileName()));
+    falha(QStringLiteral("Falhou: não foi possível executar %1.").arg(QFileInfo(passo.pedido.program).fileName()));
+}
+
+void TFrmSaidaProcesso::falha(const QString& linha) {
+    const QString seFalhar = atual_ >= 0 && atual_ < passos_.size() ? passos_[atual_].seFalhar : QString();
+    acaba(false, seFalhar.isEmpty() ? linha : linha + QLatin1Char(' ') + seFalhar);
+}
+
+void TFrmSaidaProcesso::fimDaTarefa(const FimDaTarefa& fim) {
+    if (situacao_ != Situacao::Executando)
+        return;
+    if (!fim.sucesso) {
+        falha(fim.linha.isEmpty() ? QStringLiteral("Falhou.") : fim.linha);
+        return;
+    }
+    if (atual_ + 1 >= passos_.size() && !fim.linha.isEmpty()) {
+        acaba(true, fim.linha);
+        return;
+    }
+    escreve(QStringLiteral("Terminado sem erros.\n\n"));
+    proximo();
 }
 
 void TFrmSaidaProcesso::fimDoPasso(int codigo, QProcess::ExitStatus status) {
@@ -145,7 +252,7 @@ void TFrmSaidaProcesso::fimDoPasso(int codigo, QProcess::ExitStatus status) {
             QFile::remove(passo.arquivoResultado);
             if (!QFile::rename(temporario, passo.arquivoResultado)) {
                 QFile::remove(temporario);
-                acaba(false, QStringLiteral("Falhou: não foi possível gravar %1.").arg(passo.arquivoResultado));
+                falha(QStringLiteral("Falhou: não foi possível gravar %1.").arg(passo.arquivoResultado));
                 return;
             }
             escreve(QStringLiteral("Gravado em %1\n").arg(passo.arquivoResultado));
@@ -155,9 +262,8 @@ void TFrmSaidaProcesso::fimDoPasso(int codigo, QProcess::ExitStatus status) {
     }
     if (!ok) {
         const QString programa = QFileInfo(passo.pedido.program).fileName();
-        acaba(false, status == QProcess::NormalExit
-                         ? QStringLiteral("Falhou: %1 terminou com o código %2.").arg(programa).arg(codigo)
-                         : QStringLiteral("Falhou: %1 foi interrompido.").arg(programa));
+        falha(status == QProcess::NormalExit ? QStringLiteral("Falhou: %1 terminou com o código %2.").arg(programa).arg(codigo)
+                                             : QStringLiteral("Falhou: %1 foi interrompido.").arg(programa));
         return;
     }
     escreve(QStringLiteral("Terminado sem erros.\n\n"));
@@ -180,6 +286,7 @@ void TFrmSaidaProcesso::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    fechada_ = true;
     QWidget::closeEvent(event);
 }
 

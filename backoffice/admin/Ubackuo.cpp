@@ -5,7 +5,9 @@
 #include "InstallationSettings.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
+#include "RestauracaoBanco.h"
 #include "SaidaProcesso.h"
+#include "ServerAccounts.h"
 #include "ScriptsInstalacao.h"
 #include "Udm.h"
 
@@ -48,8 +50,15 @@ QString programa(const QString& nome) {
 Tfrm_backup::Tfrm_backup(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setObjectName(QStringLiteral("frm_backup"));
     setWindowTitle(kBackup);
+    // The dialog opens in the backup folder, where the backups are.
     EscolheArquivo = [](QWidget* pai) {
-        return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("arquivo de imagem JPEG  (*.sql)"));
+        QFileDialog dialogo(pai, QString(), Paths::backupDir(), QStringLiteral("arquivo de imagem JPEG  (*.sql)"));
+        dialogo.setObjectName(QStringLiteral("OpenDialog1"));
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        return dialogo.selectedFiles().constFirst();
     };
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(16, 12, 16, 16);
@@ -96,7 +105,36 @@ Tfrm_backup::Tfrm_backup(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(d
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { guarded([&] { SpeedButton1Click(); }); });
 }
 
+Tfrm_backup::~Tfrm_backup() {
+    // The output window outlives this one: it goes on under the main window.
+    if (saida_ && !saida_->fechada()) {
+        saida_->setParent(parentWidget(), Qt::Window);
+        saida_->show();
+    }
+}
+
+// The backup and the restore are made on the machine whose server holds the shop's
+// data: a station in network mode would save its own, empty database.
+bool Tfrm_backup::NaMaquinaServidor() {
+    if (dm_.conexaoA.settings().isLocal())
+        return true;
+    messageBoxes().show(MessageBoxes::Icon::Warning, kBackup,
+                        QStringLiteral("Esta Ação apenas pode ser realizada na máquina servidor!"));
+    return false;
+}
+
+// The output window is this one's own while this one is open (so that it is not
+// blocked by it), beside it.
+void Tfrm_backup::MostraSaida(TFrmSaidaProcesso* saida) {
+    saida_ = saida;
+    saida->colocaAoLadoDe(this);
+    saida->show();
+    saida->inicia();
+}
+
 void Tfrm_backup::SpeedButton2Click() {
+    if (!NaMaquinaServidor())
+        return;
     ScriptsInstalacao::instalaFaltantes(); // a script removed since the start comes back
     PassoDoProcesso passo;
     passo.descricao = QStringLiteral("Fazendo o backup do banco de dados em %1 ...").arg(Paths::backupDir());
@@ -104,27 +142,20 @@ void Tfrm_backup::SpeedButton2Click() {
     passo.pedido.arguments = {ScriptsInstalacao::caminho(ScriptsInstalacao::FazerBackup)};
     passo.pedido.workingDirectory = Paths::installDir();
     passo.pedido.hidden = false;
-    saida_ = new TFrmSaidaProcesso(QStringLiteral("Backup de dados"), {passo}, parentWidget());
-    saida_->show();
-    saida_->inicia();
+    MostraSaida(new TFrmSaidaProcesso(QStringLiteral("Backup de dados"), {passo}, this));
     SpeedButton2->setEnabled(false);
 }
 
 void Tfrm_backup::SpeedButton1Click() {
-    const Db::ConnectionSettings banco = dm_.conexaoA.settings();
-    if (!banco.isLocal()) {
-        messageBoxes().show(MessageBoxes::Icon::Warning, kBackup,
-                            QStringLiteral("Esta Ação apenas pode ser realizada na máquina servidor!"));
+    if (!NaMaquinaServidor())
         return;
-    }
-    const QString secao = QStringLiteral("restauracao");
-    QString usuario = InstallationSettings::value(secao, QStringLiteral("Usuario"));
-    if (usuario.isEmpty())
-        usuario = QStringLiteral("root3");
-    const QString senha = InstallationSettings::value(secao, QStringLiteral("Senha"));
+    const Db::ConnectionSettings banco = dm_.conexaoA.settings();
+    const QString usuario = ServerAccounts::restoreUser(Paths::installationSettingsFile());
+    const QString senha = InstallationSettings::value(QStringLiteral("restauracao"), QStringLiteral("Senha"));
     if (senha.isEmpty()) {
         showWarning(QStringLiteral("A restauração não está configurada nesta instalação: falta a senha da conta de "
-                                   "restauração do banco de dados (Senha da seção [restauracao] de %1).")
+                                   "restauração do banco de dados (Senha da seção [restauracao] de %1). Execute "
+                                   "./run.sh (ou build/bin/orvia-db start) nesta máquina: a instalação cria a conta.")
                         .arg(Paths::installationSettingsFile()),
                     kBackup);
         return;
@@ -141,6 +172,12 @@ void Tfrm_backup::SpeedButton1Click() {
     if (arquivo.isEmpty())
         return;
     Edit1->setText(arquivo);
+    // A file that cannot be a dump is refused before anything is asked or touched.
+    const QString problema = RestauracaoBanco::problemaDoArquivo(arquivo);
+    if (!problema.isEmpty()) {
+        showWarning(problema + QStringLiteral("\n\nNada foi alterado."), kBackup);
+        return;
+    }
     if (messageBoxes().ask(MessageBoxes::Icon::Question, kBackup,
                            QStringLiteral("Deseja restaura o banco de dados, essa ação é irreversivel!"),
                            MessageBoxes::Buttons::YesNo, MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
@@ -172,18 +209,26 @@ void Tfrm_backup::SpeedButton1Click() {
     copia.pedido.arguments = {arquivoOpcoes, QStringLiteral("--single-transaction"), QStringLiteral("--routines"),
                               banco.database};
     copia.pedido.hidden = false;
+    copia.seFalhar = QStringLiteral("A restauração não começou: o banco de dados continua como estava.");
 
+    // All or nothing: loaded beside the shop's database, swapped in only when whole.
     PassoDoProcesso restaura;
     restaura.descricao = QStringLiteral("Restaurando o banco de dados %1 a partir de %2 ...").arg(banco.database, arquivo);
-    restaura.pedido.program = cliente;
-    restaura.pedido.arguments = {arquivoOpcoes, banco.database};
-    restaura.pedido.standardInputFile = arquivo;
-    restaura.pedido.hidden = false;
+    Db::ConnectionSettings conta = banco;
+    conta.user = usuario;
+    conta.password = senha;
+    conta.readTimeoutSeconds = 900;
+    const QString opcoesDoCliente = opcoes->fileName();
+    restaura.tarefa = [conta, cliente, opcoesDoCliente, arquivo](const std::function<void(const QString&)>& escreve,
+                                                                 const std::atomic<bool>& cancelado) {
+        RestauracaoBanco restauracao(conta, cliente, opcoesDoCliente);
+        const RestauracaoBanco::Resultado r = restauracao.executa(arquivo, escreve, cancelado);
+        return FimDaTarefa{r.desfecho == RestauracaoBanco::Desfecho::Restaurado, r.mensagem};
+    };
 
-    saida_ = new TFrmSaidaProcesso(QStringLiteral("Restauração do banco de dados"), {copia, restaura}, parentWidget());
-    saida_->guardaAteOFim(std::move(opcoes));
-    saida_->show();
-    saida_->inicia();
+    auto* saida = new TFrmSaidaProcesso(QStringLiteral("Restauração do banco de dados"), {copia, restaura}, this);
+    saida->guardaAteOFim(std::move(opcoes));
+    MostraSaida(saida);
     SpeedButton1->setEnabled(false);
 }
 

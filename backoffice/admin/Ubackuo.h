@@ -20,15 +20,21 @@ class TDmDados;
 // only. Each runs in an output window of its own that shows how it went, while the
 // back office goes on; each button works once per opening of the window.
 //
+// Both are refused on a station in network mode: they are made on the shop's server.
+//
 // The restore runs as the installation's restore account ([restauracao] Usuario,
-// "root3" unless set, and Senha of the installation's settings), whose password reaches the MariaDB tools
-// in an option file readable by this user only, never on a command line. Before it,
-// the current database is dumped to a safety copy in the backup folder; the restore
-// does not start when that copy fails.
+// "root3" unless set, and Senha of the installation's settings, which the
+// installation makes), whose password reaches the MariaDB tools in an option file
+// readable by this user only, never on a command line. A file that cannot be a dump
+// is refused before anything else. Then the current database is dumped to a safety
+// copy in the backup folder (the restore does not start when that copy fails), and
+// the dump is restored all or nothing (RestauracaoBanco): the output window ends
+// saying whether the database is now the dump's or still as it was.
 class Tfrm_backup : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_backup(TDmDados& dm, QWidget* parent = nullptr);
+    ~Tfrm_backup() override;
 
     void SpeedButton2Click(); // "CRIAR UM ARQUIVO DE BACKUP"
     void SpeedButton1Click(); // "RESTAURAR UM ARQUIVO DE BACKUP"
@@ -47,6 +53,9 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 
 private:
+    bool NaMaquinaServidor();
+    void MostraSaida(TFrmSaidaProcesso* saida);
+
     TDmDados& dm_;
     QPointer<TFrmSaidaProcesso> saida_;
 };

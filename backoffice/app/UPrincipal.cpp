@@ -10,6 +10,7 @@
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "Passwords.h"
+#include "NetworkMode.h"
 #include "Paths.h"
 #include "ProcessLauncher.h"
 #include "ProdVencimentoU.h"
@@ -635,8 +636,11 @@ bool TFrmPrincipal::ConfirmaSaida() {
 }
 
 // The first confirmed exit of each day of the month runs the backup script, hidden
-// and not awaited. Every failure here is silent.
+// and not awaited. Every failure here is silent. A station in network mode has no
+// backup of its own to make: the script would save its own, empty database.
 void TFrmPrincipal::BackupDiario() {
+    if (NetworkMode::isActive(dm_.conexaoA))
+        return;
     const IniFile ini(Paths::configIni());
     const QString secao = QStringLiteral("backup");
     const int hoje = today().day();

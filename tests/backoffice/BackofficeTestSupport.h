@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +98,25 @@ inline void apontaParaServidorMorto(Db::Connection& conexao) {
 inline void digita(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     QTest::keyClicks(edit, text);
+}
+
+// The entry of a menu bar, in any of its menus, with this text; null when none.
+inline QAction* acaoDoMenu(QMenuBar* barra, const QString& texto) {
+    std::function<QAction*(QMenu*)> procura = [&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                if (QAction* achada = procura(a->menu()))
+                    return achada;
+            } else if (a->text() == texto) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    for (QAction* a : barra->actions())
+        if (QAction* achada = procura(a->menu()))
+            return achada;
+    return nullptr;
 }
 
 // Runs `acao` on the modal window the next exec() shows, once it is up.

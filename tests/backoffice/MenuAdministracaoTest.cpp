@@ -16,24 +16,6 @@ using namespace Kordane;
 
 namespace {
 
-QAction* acao(QMenuBar* barra, const QString& texto) {
-    std::function<QAction*(QMenu*)> procura = [&](QMenu* menu) -> QAction* {
-        for (QAction* a : menu->actions()) {
-            if (a->menu()) {
-                if (QAction* achada = procura(a->menu()))
-                    return achada;
-            } else if (a->text() == texto) {
-                return a;
-            }
-        }
-        return nullptr;
-    };
-    for (QAction* a : barra->actions())
-        if (QAction* achada = procura(a->menu()))
-            return achada;
-    return nullptr;
-}
-
 // The menu entries of the company record and backup open their windows modally;
 // the updater's is shown without waiting and stays until it is closed.
 TEST(MenuAdministracaoTest, TheMenuOpensTheWindows) {
@@ -48,7 +30,7 @@ TEST(MenuAdministracaoTest, TheMenuOpensTheWindows) {
     };
     for (const auto& [texto, eDaJanela] : modais) {
         SCOPED_TRACE(texto);
-        QAction* a = acao(principal.Menu, QString::fromUtf8(texto));
+        QAction* a = acaoDoMenu(principal.Menu, QString::fromUtf8(texto));
         ASSERT_NE(a, nullptr);
         bool abriu = false;
         quandoAbrir([&abriu, eDaJanela = eDaJanela](QWidget* w) {
@@ -59,7 +41,7 @@ TEST(MenuAdministracaoTest, TheMenuOpensTheWindows) {
         a->trigger();
         EXPECT_TRUE(abriu);
     }
-    QAction* atualizar = acao(principal.Menu, QStringLiteral("Atualizar"));
+    QAction* atualizar = acaoDoMenu(principal.Menu, QStringLiteral("Atualizar"));
     ASSERT_NE(atualizar, nullptr);
     atualizar->trigger();
     atualizar->trigger();

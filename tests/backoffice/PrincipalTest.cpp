@@ -298,6 +298,24 @@ TEST_F(PrincipalTest, ExitPathsAndTheDailyBackup) {
     }
 }
 
+// A station in network mode has no backup of its own to make: the script would save
+// its own, empty database while the shop's lives on the server.
+TEST_F(PrincipalTest, AStationInNetworkModeMakesNoDailyBackup) {
+    QFile::remove(Paths::configIni());
+    ScriptedMessageBoxes boxes;
+    boxes.expectQuestion(QStringLiteral("Deseja fechar o sistema pdv?"), Answer::Yes);
+    RecordingLauncher launcher;
+    TDmDados dm;
+    TFrmPrincipal principal(dm);
+    principal.show();
+    Db::ConnectionSettings rede = dm.conexaoA.settings();
+    rede.host = TestDatabase::unreachableAddress();
+    dm.conexaoA.setSettings(rede);
+    principal.btn5->click();
+    EXPECT_TRUE(principal.encerrado());
+    EXPECT_TRUE(launcher.launched.empty());
+}
+
 class PrincipalComSuporte : public TFrmPrincipal {
 public:
     using TFrmPrincipal::TFrmPrincipal;
