@@ -24,6 +24,10 @@
 // the default supervisor password of the withdrawals. It also makes the restore account
 // ([restauracao] of the settings file, its password made there the first time).
 //
+// A server already running on an option file that changed after it started (an
+// update brought the file up to date) is restarted by "start", so that it runs on what
+// the file holds: through the watching script named, else the installation's own.
+//
 // "servidor" makes this installation the shop's server: it asks on the terminal for
 // the network account's password, makes the account root2 reachable only from the
 // addresses of MASK (default: the local network of ADDRESS) and only on the
@@ -140,8 +144,36 @@ int usage() {
     return 2;
 }
 
+// The server as a restart starts it: the installation's restarts watched, as run.sh
+// starts it, also when no watching script was named.
+LocalDatabaseServer watchedOnRestart(LocalDatabaseServer::Options options) {
+    const QString watcher = Paths::installDir() + QStringLiteral("/servico-banco.sh");
+    if (options.supervisor.isEmpty() && options.baseDir == Paths::databaseDir() && QFile::exists(watcher))
+        options.supervisor = watcher;
+    return LocalDatabaseServer(options);
+}
+
+// A server that runs on an option file it has not read (an update brought the file up
+// to date under it) is restarted, so that it runs on what the file now holds.
+bool restartWhenOptionsChanged(const LocalDatabaseServer::Options& options) {
+    LocalDatabaseServer server = watchedOnRestart(options);
+    if (!server.runsOnOlderOptions())
+        return true;
+    say(QStringLiteral("O servidor de banco de dados em execução foi iniciado antes da última mudança de %1: "
+                       "reiniciando-o com as configurações atuais.")
+            .arg(server.optionFile()));
+    QString error;
+    if (server.restart(&error))
+        return true;
+    complain(QStringLiteral("O servidor de banco de dados não reiniciou: %1\n"
+                            "Reinicie-o (orvia-db stop, depois orvia-db start) para que use as configurações de %2. "
+                            "Veja %3")
+                 .arg(error, server.optionFile(), server.errorLog()));
+    return false;
+}
+
 // Makes the installation the shop's server (see the top of this file).
-int makeShopServer(LocalDatabaseServer& server, const QString& address, QString network) {
+int makeShopServer(LocalDatabaseServer server, const QString& address, QString network) {
     if (address.isEmpty() || !ServerAccounts::hostMask(address) || address.contains(u'/'))
         return usage();
     if (network.isEmpty())
@@ -175,7 +207,7 @@ int makeShopServer(LocalDatabaseServer& server, const QString& address, QString 
         return 1;
     }
     // The new address is listened on from the next start.
-    if (!server.stop() || !server.start(&error) || !server.waitUntilAnswers(server.rootSettings(), 60000, &error)) {
+    if (!server.restart(&error) || !server.waitUntilAnswers(server.rootSettings(), 60000, &error)) {
         complain(QStringLiteral("O servidor não reiniciou: %1\nVeja %2").arg(error, server.errorLog()));
         return 1;
     }
@@ -283,15 +315,8 @@ int main(int argc, char** argv) {
             say(QStringLiteral("Servidor parado."));
             return 0;
         }
-        if (command == QLatin1String("servidor")) {
-            // The installation's server restarts watched, as run.sh starts it.
-            const QString watcher = Paths::installDir() + QStringLiteral("/servico-banco.sh");
-            if (options.supervisor.isEmpty() && options.baseDir == Paths::databaseDir() && QFile::exists(watcher)) {
-                options.supervisor = watcher;
-                server = LocalDatabaseServer(options);
-            }
-            return makeShopServer(server, address, network);
-        }
+        if (command == QLatin1String("servidor"))
+            return makeShopServer(watchedOnRestart(options), address, network);
         if (command == QLatin1String("estacao"))
             return makeStation(options.settingsFile);
         if (command != QLatin1String("start"))
@@ -309,6 +334,10 @@ int main(int argc, char** argv) {
                 complain(error);
                 return 1;
             }
+        } else if (!restartWhenOptionsChanged(options)) {
+            // Already running, on settings older than the option file written above,
+            // and it did not restart.
+            return 1;
         }
         if (!server.waitUntilAnswers(server.rootSettings(), 60000, &error)) {
             complain(QStringLiteral("O servidor de banco de dados não respondeu: %1\nVeja %2")

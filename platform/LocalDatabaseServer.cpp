@@ -14,7 +14,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -284,6 +286,43 @@ bool LocalDatabaseServer::stop(int timeoutMs) {
         QThread::msleep(50);
     }
     return true;
+}
+
+QString LocalDatabaseServer::watcherLockFile() const { return runDir() + QStringLiteral("/servico.lock"); }
+
+bool LocalDatabaseServer::runsOnOlderOptions() const {
+    if (!isRunning())
+        return false;
+    // The server writes its pid file once it has read its options: an option file
+    // changed after that is one it has not read. Both times come from the same file
+    // system clock.
+    const QDateTime serverStarted = QFileInfo(pidFile()).fileTime(QFileDevice::FileModificationTime);
+    const QDateTime optionsChanged = QFileInfo(optionFile()).fileTime(QFileDevice::FileModificationTime);
+    return serverStarted.isValid() && optionsChanged.isValid() && optionsChanged > serverStarted;
+}
+
+bool LocalDatabaseServer::restart(QString* error) {
+    if (!stop()) {
+        setError(error, QStringLiteral("O servidor de banco de dados não parou a tempo."));
+        return false;
+    }
+    // The script that watched the old server ends once it has seen it end; a new one
+    // started while it still holds its lock would end at once, and nothing would
+    // start the server.
+    const int lock = ::open(QFile::encodeName(watcherLockFile()).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock >= 0) {
+        QElapsedTimer timer;
+        timer.start();
+        bool free = false;
+        while (!(free = ::flock(lock, LOCK_EX | LOCK_NB) == 0) && timer.elapsed() < 30000)
+            QThread::msleep(50);
+        ::close(lock); // also lets the lock go
+        if (!free) {
+            setError(error, QStringLiteral("O serviço do banco de dados não liberou a pasta %1.").arg(options_.baseDir));
+            return false;
+        }
+    }
+    return start(error);
 }
 
 unsigned LocalDatabaseServer::freeLoopbackPort() {

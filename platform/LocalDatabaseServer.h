@@ -69,6 +69,17 @@ public:
     // Asks the server to shut down and waits for its process to end.
     bool stop(int timeoutMs = 30000);
 
+    // The running server read its option file before the file last changed (an update
+    // brought it up to date, a port or an address was set): it runs on settings the
+    // file no longer holds until it is restarted. False when no server runs.
+    bool runsOnOlderOptions() const;
+    // Stops the server, waits until the script that watched it has let the folder go,
+    // and starts it again (through the supervisor when one is set) without waiting
+    // for it to answer.
+    bool restart(QString* error = nullptr);
+    // The lock the watching script (servico-banco.sh) holds while it watches the folder.
+    QString watcherLockFile() const;
+
     // A TCP port of 127.0.0.1 that nothing listens on now (0 when none was found).
     static unsigned freeLoopbackPort();
 

@@ -1,5 +1,7 @@
 #include "UDm.h"
 
+#include "MessageBoxes.h"
+
 namespace Pellion {
 
 TDmDados::TDmDados(const Db::ConnectionSettings& settings)
@@ -13,6 +15,22 @@ TDmDados::TDmDados(const Db::ConnectionSettings& settings)
                                           "INSCRICAO_MUNICIPAL, MENSAGEM from empresa order by COD_EMP")),
       ZtblRede(ConexaoA, QStringLiteral("select id, IP from rede order by id limit 1")) {
     ConexaoA.open();
+}
+
+std::unique_ptr<TDmDados> TDmDados::criaNoInicio(const std::function<Db::ConnectionSettings()>& settings) {
+    for (;;) {
+        try {
+            return std::make_unique<TDmDados>(settings());
+        } catch (const Db::Error& e) {
+            // A stray Enter tries again: it must not end the program, and a try
+            // costs nothing but another question while the server is down.
+            if (!askYesNo(withDatabaseError(QStringLiteral("Erro ao conectar ao banco de dados!"), e) +
+                              QStringLiteral("\n\nO servidor de banco de dados pode estar iniciando. Deseja "
+                                             "tentar novamente?"),
+                          QString(), true))
+                return nullptr;
+        }
+    }
 }
 
 } // namespace Pellion

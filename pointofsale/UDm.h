@@ -3,6 +3,9 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 
+#include <functional>
+#include <memory>
+
 namespace Pellion {
 
 // The point of sale's data module: the one database connection of the program and
@@ -14,6 +17,12 @@ public:
     explicit TDmDados(const Db::ConnectionSettings& settings);
     TDmDados(const TDmDados&) = delete;
     TDmDados& operator=(const TDmDados&) = delete;
+
+    // The module as the program's start makes it. While the connection cannot be
+    // opened (the station may have come up before its server) the cashier is asked
+    // whether to try again, the settings read again at each try; nullptr once the
+    // cashier answers "Não".
+    static std::unique_ptr<TDmDados> criaNoInicio(const std::function<Db::ConnectionSettings()>& settings);
 
     // Every query of every window of the point of sale runs on it. Network mode
     // points it at the shop's server when the login is shown.

@@ -20,13 +20,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<TDmDados> dmDados;
-    try {
-        dmDados = std::make_unique<TDmDados>(Db::ConnectionSettings::fromInstallation());
-    } catch (const Db::Error& e) {
-        showDatabaseError(QStringLiteral("Erro ao conectar ao banco de dados!"), e);
+    // The server may not be up yet: the cashier tries again or gives up.
+    const std::unique_ptr<TDmDados> dmDados = TDmDados::criaNoInicio(&Db::ConnectionSettings::fromInstallation);
+    if (!dmDados)
         return 1;
-    }
 
     // Its creation runs the login and the till check; the program may end there.
     TFrmVendas vendas(*dmDados);

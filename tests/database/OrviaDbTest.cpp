@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "LocalDatabaseServer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,15 +24,40 @@ int orviaDb(const QStringList& arguments, QString* output = nullptr) {
     return p.exitCode();
 }
 
+// However a test ends, no server is left behind.
+struct StopAtEnd {
+    QString folder;
+    ~StopAtEnd() { orviaDb({QStringLiteral("stop"), QStringLiteral("--dir"), folder}); }
+};
+
+// Processes running a watching script for the server folder.
+QList<qint64> watchersOf(const QString& folder) {
+    QList<qint64> pids;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(name));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> parts = cmdline.readAll().split('\0');
+        if (parts.size() > 2 && parts[1].endsWith("servico-banco.sh") && parts[2] == folder.toLocal8Bit())
+            pids << name.toLongLong();
+    }
+    return pids;
+}
+
+qint64 parentOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // pid (name) state ppid ...
+    return text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
 TEST(OrviaDb, StartsOnThePortOfTheSettingsAndGivesRootAPasswordOnce) {
     QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
     const QString folder = dir.path() + QStringLiteral("/mysql");
     const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
-    // However the test ends, no server is left behind.
-    struct Stop {
-        QString folder;
-        ~Stop() { orviaDb({QStringLiteral("stop"), QStringLiteral("--dir"), folder}); }
-    } stop{folder};
+    const StopAtEnd stop{folder};
     const unsigned port = LocalDatabaseServer::freeLoopbackPort();
     ASSERT_TRUE(IniFile(settingsFile).writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"), static_cast<int>(port)));
     const QStringList start{QStringLiteral("start"), QStringLiteral("--dir"), folder, QStringLiteral("--settings"),
@@ -57,6 +83,62 @@ TEST(OrviaDb, StartsOnThePortOfTheSettingsAndGivesRootAPasswordOnce) {
     ASSERT_TRUE(QFile::setPermissions(settingsFile, QFile::permissions(settingsFile) | QFileDevice::ReadOther));
     EXPECT_EQ(orviaDb(start, &output), 1);
     EXPECT_TRUE(output.contains(QStringLiteral("chmod 600"))) << output.toStdString();
+}
+
+// An update brings the option file up to date under a server that an older version
+// started: the next start restarts that server, through the watching script, so that
+// it runs on what the file now holds; a server already up to date is left alone.
+TEST(OrviaDb, RestartsAServerThatRunsOnAnOlderOptionFile) {
+    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
+    const QString folder = dir.path() + QStringLiteral("/mysql");
+    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
+    const StopAtEnd stop{folder};
+    LocalDatabaseServer::Options o;
+    o.baseDir = folder;
+    o.port = LocalDatabaseServer::freeLoopbackPort();
+    o.settingsFile = settingsFile;
+    o.supervisor = QStringLiteral(ORVIA_WATCH_SCRIPT);
+    ASSERT_TRUE(IniFile(settingsFile).writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"), static_cast<int>(o.port)));
+    LocalDatabaseServer server(o);
+    QString error;
+    ASSERT_TRUE(server.initialize(&error)) << error.toStdString();
+
+    // The option file of a version before the server had a folder for files of its own.
+    QFile optionFile(server.optionFile());
+    ASSERT_TRUE(optionFile.open(QIODevice::ReadOnly));
+    QByteArrayList lines = optionFile.readAll().split('\n');
+    optionFile.close();
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("secure_file_priv"); });
+    ASSERT_TRUE(optionFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    optionFile.write(lines.join('\n'));
+    optionFile.close();
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    ASSERT_TRUE(server.waitUntilAnswers(server.rootSettings(), 60000, &error)) << error.toStdString();
+    const auto readsAnyFile = [&] {
+        Db::Connection root(server.rootSettings());
+        return !root.select(QStringLiteral("select load_file('/etc/passwd') as f")).rows.at(0)[u"f"].isNull();
+    };
+    ASSERT_TRUE(readsAnyFile());
+    const qint64 older = server.runningPid();
+
+    const QStringList start{QStringLiteral("start"),      QStringLiteral("--dir"),        folder,
+                            QStringLiteral("--settings"), settingsFile,                   QStringLiteral("--no-database"),
+                            QStringLiteral("--supervisor"), QStringLiteral(ORVIA_WATCH_SCRIPT)};
+    QString output;
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    const qint64 restarted = server.runningPid();
+    EXPECT_NE(restarted, older);
+    EXPECT_FALSE(readsAnyFile());
+    {
+        Db::Connection root(server.rootSettings());
+        EXPECT_EQ(root.select(QStringLiteral("select @@secure_file_priv as f")).rows.at(0)[u"f"].toString(),
+                  server.filesDir() + u'/');
+    }
+    // Watched by one script, its parent: the one that watched the older server ended.
+    EXPECT_EQ(watchersOf(folder), QList<qint64>{parentOf(restarted)});
+
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_EQ(server.runningPid(), restarted);
 }
 
 } // namespace

@@ -118,6 +118,30 @@ TEST(LocalDatabaseServer, OnlyItsOwnerAndRootsPasswordReachIt) {
     EXPECT_NO_THROW(Db::Connection(root).open());
 }
 
+// A server runs on its option file as it read it when it started: a change made
+// after that shows until the server restarts on it.
+TEST(LocalDatabaseServer, TellsWhenItRunsOnAnOlderOptionFile) {
+    PrivateServer p;
+    QString error;
+    ASSERT_TRUE(p.start(&error)) << error.toStdString();
+    LocalDatabaseServer& server = p.server();
+    EXPECT_FALSE(server.runsOnOlderOptions());
+
+    ASSERT_TRUE(IniFile(server.optionFile()).writeString(QStringLiteral("mysqld"), QStringLiteral("max_connections"),
+                                                         QStringLiteral("123")));
+    EXPECT_TRUE(server.runsOnOlderOptions());
+    const qint64 older = server.runningPid();
+    ASSERT_TRUE(server.restart(&error)) << error.toStdString();
+    ASSERT_TRUE(server.waitUntilAnswers(p.rootSettings(), 60000, &error)) << error.toStdString();
+    EXPECT_NE(server.runningPid(), older);
+    EXPECT_FALSE(server.runsOnOlderOptions());
+    EXPECT_EQ(Db::Connection(p.rootSettings()).select(QStringLiteral("select @@max_connections as m")).rows.at(0)[u"m"].toInt(),
+              123);
+
+    ASSERT_TRUE(server.stop());
+    EXPECT_FALSE(server.runsOnOlderOptions()) << "no server runs";
+}
+
 TEST(LocalDatabaseServer, SettingsFilesThatOthersCanReadAreRefused) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/instalacao.ini");

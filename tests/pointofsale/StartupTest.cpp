@@ -1,6 +1,8 @@
 // The program's way through: the sales screen's creation shows the login modally, which
 // runs network mode, the user check and the till check with the till opening inside it.
+#include "DatabaseSetup.h"
 #include "PosTestSupport.h"
+#include "PrivateServer.h"
 #include "UDm.h"
 #include "UFrmAberturaCaixa.h"
 #include "UVendas.h"
@@ -112,6 +114,79 @@ TEST_F(StartupTest, EveryOtherWayOutEndsTheProgramWithNothingWritten) {
             EXPECT_TRUE(stillUpAfterEsc);
         }
         EXPECT_TRUE(tills().empty());
+    }
+}
+
+// Answers as scripted; before the first question it runs what happens meanwhile
+// (the server comes up while the cashier reads it).
+class BoxesMeanwhile : public ScriptedMessageBoxes {
+public:
+    std::function<void()> meanwhile;
+    Answer ask(Icon icon, const QString& caption, const QString& text, Buttons buttons, Answer defaultAnswer) override {
+        if (meanwhile)
+            std::exchange(meanwhile, {})();
+        return ScriptedMessageBoxes::ask(icon, caption, text, buttons, defaultAnswer);
+    }
+};
+
+// Started before its server: it asks whether to try again, "Sim" to a stray Enter, and
+// ends only when the cashier says so; a try once the server is up goes on to the login.
+TEST(StartupServerDown, AsksToTryAgainUntilTheServerAnswersOrTheCashierGivesUp) {
+    PrivateServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    {
+        Db::Connection root(server.rootSettings());
+        DatabaseSetup::createDatabase(root, QStringLiteral("rovirozur"));
+    }
+    server.stop();
+    const auto settings = [&] {
+        Db::ConnectionSettings s = server.rootSettings();
+        s.database = QStringLiteral("rovirozur");
+        return s;
+    };
+
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;
+        bool serverComesUp; // while the first question is up
+    };
+    const Case cases[] = {
+        {"no at once", {Answer::No}, false},
+        {"yes while it is still down, then no", {Answer::Yes, Answer::No}, false},
+        {"yes once it is up", {Answer::Yes}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxesMeanwhile boxes;
+        for (Answer a : c.answers)
+            boxes.expectQuestion(QStringLiteral("Deseja tentar novamente?"), a);
+        if (c.serverComesUp)
+            boxes.meanwhile = [&] { ASSERT_TRUE(server.start(&error)) << error.toStdString(); };
+
+        const std::unique_ptr<TDmDados> dm = TDmDados::criaNoInicio(settings);
+        ASSERT_EQ(boxes.shown().size(), c.answers.size());
+        for (const auto& shown : boxes.shown()) {
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Erro ao conectar ao banco de dados!\n\n")))
+                << shown.text.toStdString();
+            EXPECT_EQ(shown.buttons, MessageBoxes::Buttons::YesNo);
+            EXPECT_EQ(shown.defaultAnswer, Answer::Yes);
+        }
+        if (!c.serverComesUp) {
+            EXPECT_EQ(dm, nullptr);
+            continue;
+        }
+        ASSERT_NE(dm, nullptr);
+        bool loginShown = false;
+        whenShown<TFrrmLogin>(
+            [&](TFrrmLogin& w) {
+                loginShown = true;
+                QTest::mouseClick(w.btn_cadastro, Qt::LeftButton);
+            },
+            [](TFrrmLogin& w) { return w.redeVerificada(); });
+        TFrmVendas vendas(*dm);
+        EXPECT_TRUE(loginShown);
+        EXPECT_TRUE(vendas.programaEncerrado());
     }
 }
 
