@@ -12,10 +12,12 @@
 
 namespace {
 
-int orviaDb(const QStringList& arguments, QString* output = nullptr) {
+// Runs the tool; `input` is what is typed at its questions.
+int orviaDb(const QStringList& arguments, QString* output = nullptr, const QByteArray& input = QByteArray()) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(ORVIA_DB_TOOL), arguments);
+    p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(120000))
         return -1;
@@ -139,6 +141,65 @@ TEST(OrviaDb, RestartsAServerThatRunsOnAnOlderOptionFile) {
 
     ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
     EXPECT_EQ(server.runningPid(), restarted);
+}
+
+// The installation makes the restore account as it makes root's password: on a new
+// installation and on one made before it, its password kept in [restauracao] Senha,
+// with rights on the shop's database and the restore's work databases only.
+TEST(OrviaDb, StartMakesTheRestoreAccount) {
+    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
+    const QString folder = dir.path() + QStringLiteral("/mysql");
+    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
+    StopAtEnd stop{folder};
+    const IniFile settings(settingsFile);
+    ASSERT_TRUE(settings.writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"),
+                                      static_cast<int>(LocalDatabaseServer::freeLoopbackPort())));
+    // A database of its own name, as [banco] Banco may give.
+    ASSERT_TRUE(settings.writeString(QStringLiteral("banco"), QStringLiteral("Banco"), QStringLiteral("loja_teste")));
+    const QStringList start{QStringLiteral("start"), QStringLiteral("--dir"), folder, QStringLiteral("--settings"),
+                            settingsFile, QStringLiteral("--for-tests")};
+    // The first administrator, then no supervisor password for now.
+    const QByteArray administrador("ADMIN\n1234\n1234\n\n");
+    QString output;
+    ASSERT_EQ(orviaDb(start, &output, administrador), 0) << output.toStdString();
+
+    auto restauracao = [&settings] {
+        Db::ConnectionSettings s = Db::ConnectionSettings::fromFile(settings.path());
+        s.user = QStringLiteral("root3");
+        s.password = settings.readString(QStringLiteral("restauracao"), QStringLiteral("Senha"));
+        return s;
+    };
+    const QString senha = restauracao().password;
+    ASSERT_GE(senha.size(), 20);
+    EXPECT_TRUE(settings.ownerOnly());
+    {
+        Db::Connection root3(restauracao());
+        EXPECT_EQ(root3.select(QStringLiteral("select count(*) as N from usuario")).rows.at(0)[u"N"].toInt(), 1);
+        QStringList grants;
+        for (const Db::Row& r : root3.select(QStringLiteral("show grants")).rows)
+            grants << r.at(0).toString();
+        ASSERT_EQ(grants.size(), 4) << grants.join(u'\n').toStdString();
+        EXPECT_TRUE(grants[0].startsWith(QStringLiteral("GRANT USAGE ON *.* TO `root3`@"))) << "no global right";
+        for (const QString& db : {QStringLiteral("`loja\\_teste`"), QStringLiteral("`loja\\_teste\\_restauracao`"),
+                                  QStringLiteral("`loja\\_teste\\_anterior`")})
+            EXPECT_TRUE(grants.join(u'\n').contains(QStringLiteral(" ON %1.* TO `root3`@").arg(db))) << db.toStdString();
+        EXPECT_FALSE(grants.join(u'\n').contains(QStringLiteral("GRANT OPTION")));
+    }
+
+    // A second start keeps it; an installation made before the account gets one.
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_EQ(restauracao().password, senha);
+    {
+        Db::ConnectionSettings root = Db::ConnectionSettings::fromFile(settingsFile);
+        root.database.clear();
+        Db::Connection(root).executeText(QStringLiteral("drop user 'root3'@'localhost', 'root3'@'127.0.0.1'"));
+    }
+    ASSERT_TRUE(settings.writeString(QStringLiteral("restauracao"), QStringLiteral("Senha"), QString()));
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_FALSE(restauracao().password.isEmpty());
+    EXPECT_NE(restauracao().password, senha);
+    Db::Connection root3(restauracao());
+    EXPECT_NO_THROW(root3.open());
 }
 
 } // namespace
