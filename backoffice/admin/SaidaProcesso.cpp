@@ -288,6 +288,9 @@ void TFrmSaidaProcesso::closeEvent(QCloseEvent* event) {
     }
     fechada_ = true;
     QWidget::closeEvent(event);
+    // The keys go back to the window that opened this one.
+    if (QWidget* dono = parentWidget(); dono && dono->isVisible())
+        dono->activateWindow();
 }
 
 } // namespace Kordane

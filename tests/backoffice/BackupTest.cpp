@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -696,6 +697,21 @@ TEST_F(BackupTest, TheOutputWindowStandsBesideTheBackupWindowAndCanBeClosed) {
     EXPECT_FALSE(bloqueada);
     EXPECT_TRUE(fechou);
     EXPECT_FALSE(sobrepoe);
+
+    // The backup window closed while its backup runs: the output window goes on under
+    // the main window.
+    QWidget principal;
+    QPointer<TFrmSaidaProcesso> saida;
+    {
+        Tfrm_backup outro(dm, &principal);
+        outro.SpeedButton2->click();
+        saida = outro.saida();
+        ASSERT_EQ(saida->situacao(), TFrmSaidaProcesso::Situacao::Executando);
+    }
+    ASSERT_FALSE(saida.isNull());
+    EXPECT_EQ(saida->parentWidget(), &principal);
+    EXPECT_TRUE(saida->isVisible());
+    EXPECT_TRUE(espera(saida)) << saida->Memo1->toPlainText().toStdString();
 }
 
 // The restore's file dialog opens in the backup folder.
