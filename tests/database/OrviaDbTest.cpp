@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "IniFile.h"
 #include "LocalDatabaseServer.h"
+#include "Paths.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -57,6 +58,32 @@ TEST(OrviaDb, StartsOnThePortOfTheSettingsAndGivesRootAPasswordOnce) {
     ASSERT_TRUE(QFile::setPermissions(settingsFile, QFile::permissions(settingsFile) | QFileDevice::ReadOther));
     EXPECT_EQ(orviaDb(start, &output), 1);
     EXPECT_TRUE(output.contains(QStringLiteral("chmod 600"))) << output.toStdString();
+}
+
+// The point of sale's receipt settings come with the installation: the start puts them
+// in place when they are missing and never replaces the shop's own.
+TEST(OrviaDb, StartPutsThePointOfSaleReceiptSettingsInPlaceOnce) {
+    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
+    const QString folder = dir.path() + QStringLiteral("/mysql");
+    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
+    struct Stop {
+        QString folder;
+        ~Stop() { orviaDb({QStringLiteral("stop"), QStringLiteral("--dir"), folder}); }
+    } stop{folder};
+    const QString cupom = Paths::pointOfSaleConfigIni();
+    ASSERT_FALSE(QFile::exists(cupom));
+    ASSERT_TRUE(IniFile(settingsFile).writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"),
+                                                   static_cast<int>(LocalDatabaseServer::freeLoopbackPort())));
+    const QStringList start{QStringLiteral("start"), QStringLiteral("--dir"), folder, QStringLiteral("--settings"),
+                            settingsFile, QStringLiteral("--no-database")};
+    QString output;
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_EQ(IniFile(cupom).readInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 0), 2);
+    EXPECT_EQ(IniFile(cupom).readInteger(QStringLiteral("Cupom"), QStringLiteral("colunas"), 0), 45);
+
+    ASSERT_TRUE(IniFile(cupom).writeInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 1));
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_EQ(IniFile(cupom).readInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 0), 1);
 }
 
 } // namespace
