@@ -36,6 +36,7 @@
 // "estacao" asks on the terminal for that password and keeps it in [rede] Senha of a
 // station's settings file, for network mode.
 
+#include "ConfiguracaoCupom.h"
 #include "DatabaseSetup.h"
 #include "IniFile.h"
 #include "LocalDatabaseServer.h"
@@ -356,6 +357,11 @@ int main(int argc, char** argv) {
         QFile portFile(options.baseDir + QStringLiteral("/port"));
         if (portFile.open(QIODevice::WriteOnly))
             portFile.write(QByteArray::number(options.port) + '\n');
+
+        // The point of sale's receipt settings come with the installation.
+        if (!InstalaConfiguracaoCupomDoPdv(Paths::pointOfSaleConfigIni(), &error))
+            complain(error);
+
         if (!createDb)
             return 0;
 

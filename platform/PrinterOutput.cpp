@@ -1,12 +1,15 @@
 #include "PrinterOutput.h"
 
+#include "CodePage850.h"
+
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
+
+#include <cups/cups.h>
 
 #include <stdexcept>
 
@@ -25,6 +28,131 @@ QFont receiptFont(int pointSize) {
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
+const QString kNoPrintService = QStringLiteral("O serviço de impressão (CUPS) não está disponível.");
+
+// A print queue as the print system describes it.
+struct Queue {
+    QString name;
+    bool raw = false;       // no driver: what it gets goes to the printer as it is
+    bool accepting = true;  // takes new jobs
+};
+
+// The default queue the user chose (lpoptions -d) or the environment names, looked
+// for where the print system looks for it; empty when none is chosen here, so that
+// the print server's own default applies.
+QString chosenDefault() {
+    const QString lpdest = qEnvironmentVariable("LPDEST");
+    if (!lpdest.isEmpty())
+        return lpdest.section(u'/', 0, 0);
+    const QString printer = qEnvironmentVariable("PRINTER");
+    if (!printer.isEmpty() && printer != QLatin1String("lp"))
+        return printer.section(u'/', 0, 0);
+    QStringList files;
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        files << home + QStringLiteral("/.cups/lpoptions");
+    const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT");
+    files << (serverRoot.isEmpty() ? QStringLiteral("/etc/cups") : serverRoot) + QStringLiteral("/lpoptions");
+    static const QRegularExpression line(QStringLiteral("^\\s*default\\s+([^/\\s]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : files) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        while (!file.atEnd()) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(file.readLine()));
+            if (m.hasMatch())
+                return m.captured(1);
+        }
+    }
+    return QString();
+}
+
+// The print system's answer, in the words the shop reads.
+[[noreturn]] void failOn(const QString& queue, ipp_status_t status) {
+    switch (status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        fail(QStringLiteral("A impressora \"%1\" não está aceitando trabalhos.").arg(queue));
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        fail(QStringLiteral("A impressora \"%1\" não existe.").arg(queue));
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        fail(kNoPrintService);
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        fail(QStringLiteral("Sem permissão para imprimir na impressora \"%1\".").arg(queue));
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        fail(QStringLiteral("A impressora \"%1\" não imprime texto: falta o driver dela ou os filtros do CUPS.")
+                 .arg(queue));
+    default:
+        fail(QStringLiteral("Erro ao imprimir na impressora \"%1\" (%2).")
+                 .arg(queue, QString::fromUtf8(ippErrorString(status))));
+    }
+}
+
+bool printServerAnswers() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
+// The queue of that name, or the default one for an empty name.
+Queue findQueue(const QString& name) {
+    const QByteArray wanted = name.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : wanted.constData(), nullptr);
+    if (!dest) {
+        // The library says "not found" also when no server answered.
+        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !printServerAnswers())
+            fail(kNoPrintService);
+        if (!name.isEmpty())
+            fail(QStringLiteral("A impressora \"%1\" não existe.").arg(name));
+        // A default chosen once whose queue was removed since.
+        const QString chosen = chosenDefault();
+        if (!chosen.isEmpty())
+            fail(QStringLiteral("A impressora padrão \"%1\" não existe mais: escolha outra nas configurações.")
+                     .arg(chosen));
+        fail(QStringLiteral("Nenhuma impressora padrão configurada."));
+    }
+    Queue queue;
+    queue.name = QString::fromUtf8(dest->name);
+    // A queue without a driver is what the print server calls a raw printer.
+    const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+    queue.raw = model && qstrcmp(model, "Local Raw Printer") == 0;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    queue.accepting = !accepting || qstrcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    if (!queue.accepting)
+        failOn(queue.name, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+    return queue;
+}
+
+// One job of one document.
+void submit(const Queue& queue, const char* format, const QByteArray& data, int numOptions, cups_option_t* options) {
+    const QByteArray name = queue.name.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), "Cupom", numOptions, options);
+    if (job <= 0)
+        failOn(queue.name, cupsLastError());
+    ipp_status_t status = IPP_STATUS_OK;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, "Cupom", format, 1) != HTTP_STATUS_CONTINUE) {
+        status = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? cupsLastError() : IPP_STATUS_ERROR_INTERNAL;
+    } else {
+        const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, data.constData(),
+                                                  static_cast<size_t>(data.size())) == HTTP_STATUS_CONTINUE;
+        // The server's answer to the document, also after a failed write.
+        status = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+        if (!written && status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+            status = IPP_STATUS_ERROR_INTERNAL;
+    }
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // No half job is left waiting in the queue.
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        failOn(queue.name, status);
+    }
+}
+
 } // namespace
 
 int QtPrinterOutput::printOnCanvas(const QStringList& lines, const CanvasLayout& layout) {
@@ -33,10 +161,15 @@ int QtPrinterOutput::printOnCanvas(const QStringList& lines, const CanvasLayout&
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfFile_);
     } else {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            fail(QStringLiteral("Nenhuma impressora padrão configurada."));
-        printer.setPrinterName(info.printerName());
+        // What is drawn reaches the printer as a document its driver renders: a queue
+        // without one would print the document's bytes as text.
+        const Queue queue = findQueue(QString());
+        if (queue.raw)
+            fail(QStringLiteral("A impressora padrão \"%1\" é uma impressora de cupom sem driver e não imprime o "
+                                "cupom desenhado (Tipo de Cupom 1): escolha o cupom em texto (Tipo de Cupom 2) ou "
+                                "uma impressora com driver.")
+                     .arg(queue.name));
+        printer.setPrinterName(queue.name);
     }
     printer.setDocName(QStringLiteral("Cupom"));
     printer.setFullPage(true);
@@ -75,43 +208,34 @@ void PrinterOutput::printTextToQueue(const QString&, const QStringList&, int) {
 
 void QtPrinterOutput::printText(const QStringList& lines, int fontSize) { printTextToQueue(QString(), lines, fontSize); }
 
-void QtPrinterOutput::printTextToQueue(const QString& queue, const QStringList& lines, int fontSize) {
-    // The print system's text filter lays the text out on pages; characters per inch
-    // follow the font size as a printer would (10 points, 12 cpi).
-    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty())
-        fail(QStringLiteral("O programa de impressão (lp) não foi encontrado."));
-    QStringList args{QStringLiteral("-t"), QStringLiteral("Cupom")};
-    if (!queue.isEmpty())
-        args << QStringLiteral("-d") << queue;
-    if (fontSize > 0)
-        args << QStringLiteral("-o") << QStringLiteral("cpi=%1").arg(qMax(1, 120 / fontSize));
-    QProcess process;
-    // The print system's messages in its own words, so that the known ones can be
-    // told in Portuguese; the text's character set stays the user's.
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    if (ambiente.contains(QStringLiteral("LC_ALL"))) {
-        ambiente.insert(QStringLiteral("LC_CTYPE"), ambiente.value(QStringLiteral("LC_ALL")));
-        ambiente.remove(QStringLiteral("LC_ALL"));
+void QtPrinterOutput::printTextToQueue(const QString& queueName, const QStringList& lines, int fontSize) {
+    const Queue queue = findQueue(queueName);
+    if (queue.raw) {
+        // The bytes go to the printer as they are: its code page and line ends, in the
+        // printer's own font.
+        submit(queue, CUPS_FORMAT_RAW, receiptPrinterText(lines), 0, nullptr);
+        return;
     }
-    ambiente.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
-    process.setProcessEnvironment(ambiente);
-    process.start(lp, args);
-    if (!process.waitForStarted(10000))
-        fail(QStringLiteral("Não foi possível abrir a impressora."));
+    // The driver's text filter lays the text out on pages; characters per inch follow
+    // the font size as a printer would (10 points, 12 cpi).
     QByteArray text;
     for (const QString& line : lines)
         text += line.toUtf8() + '\n';
-    if (process.write(text) != text.size())
-        fail(QStringLiteral("Erro ao enviar o texto para a impressora."));
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString erro = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        // The print system's words for a machine without a default queue.
-        if (erro.contains(QLatin1String("no default destination"), Qt::CaseInsensitive))
-            fail(QStringLiteral("Nenhuma impressora padrão configurada."));
-        fail(QStringLiteral("Erro ao imprimir: %1").arg(erro));
+    cups_option_t* options = nullptr;
+    int numOptions = 0;
+    if (fontSize > 0)
+        numOptions = cupsAddOption("cpi", QByteArray::number(qMax(1, 120 / fontSize)).constData(), numOptions, &options);
+    try {
+        submit(queue, CUPS_FORMAT_TEXT, text, numOptions, options);
+    } catch (...) {
+        cupsFreeOptions(numOptions, options);
+        throw;
     }
+    cupsFreeOptions(numOptions, options);
+}
+
+QByteArray receiptPrinterText(const QStringList& lines) {
+    return toCodePage850(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 PrinterOutput& printerOutput() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,12 @@ struct CanvasLayout {
 // The two ways text reaches the default printer. Both programs print through this
 // interface, so that tests can capture a print; failures are thrown as
 // std::runtime_error with a Portuguese text.
+//
+// Text sent to a print queue goes in what the queue takes: a queue without a driver
+// (a raw queue, the usual set-up of a receipt printer) passes the bytes straight to
+// the printer, so it gets the receipt printer's own text (receiptPrinterText); a
+// queue with a driver gets UTF-8 text, which its driver lays out on pages. Only a
+// queue with a driver can print what is drawn.
 class PrinterOutput {
 public:
     virtual ~PrinterOutput() = default;
@@ -26,8 +33,8 @@ public:
     virtual void printTextToQueue(const QString& queue, const QStringList& lines, int fontSize);
 };
 
-// The real printer: the system's default printer, or a PDF file when one is named
-// (canvas printing only).
+// The real printer: the print system's (CUPS's) queues, or a PDF file when one is
+// named (canvas printing only).
 class QtPrinterOutput : public PrinterOutput {
 public:
     explicit QtPrinterOutput(QString pdfFile = QString()) : pdfFile_(std::move(pdfFile)) {}
@@ -38,6 +45,10 @@ public:
 private:
     QString pdfFile_;
 };
+
+// What a receipt printer takes as text: the lines in code page 850, each ended by
+// CR LF. A printer device, a network printer port and a raw queue all get this.
+QByteArray receiptPrinterText(const QStringList& lines);
 
 PrinterOutput& printerOutput();
 // nullptr puts the real printer back. The caller keeps ownership.

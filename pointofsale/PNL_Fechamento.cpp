@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -543,7 +544,15 @@ void TFrmVendas::imprimeCupom() {
     venda.mensagem = empresa.field(u"MENSAGEM").toString();
     for (const SaleCartLine& linha : cdsitensVendas.lines())
         venda.itens.push_back({linha.descricao, linha.qtd, linha.vl_item, linha.Total_Item});
-    ImprimeCupom(40, cabecalho, venda, Paths::pointOfSaleConfigIni(), Memo2);
+    // The receipt settings come with the installation: without them the receipt is
+    // only built, and the cashier is told why nothing comes out.
+    const QString configuracao = Paths::pointOfSaleConfigIni();
+    const bool configurado = QFileInfo::exists(configuracao);
+    ImprimeCupom(40, cabecalho, venda, configuracao, Memo2);
+    if (!configurado)
+        showWarning(QStringLiteral("O cupom não foi impresso: este PDV não tem a configuração do cupom (%1), que "
+                                   "vem com a instalação (run.sh).")
+                        .arg(configuracao));
 }
 
 void TFrmVendas::limpaTela(bool zeraDesconto) {

@@ -2,6 +2,9 @@
 
 #include "IniFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <limits>
 
 namespace {
@@ -57,4 +60,41 @@ bool ConfiguracaoCupom::grava(const QString& arquivo, QString* erro) const {
     numero("SaltarLinha", SaltarLinha);
     numero("Modelo", Modelo);
     return ok;
+}
+
+ConfiguracaoCupom ConfiguracaoCupom::predefinida(int larguraPapelMm) {
+    ConfiguracaoCupom c;
+    const bool estreito = larguraPapelMm == 58;
+    c.Fonte = estreito ? 7 : 8;
+    c.EspacoLinha = 0;
+    c.MargemSuperior = 10;
+    c.MargemEsquerda = 5;
+    c.LarguraCupom = estreito ? 200 : 450;
+    c.colunas = estreito ? 29 : 45;
+    return c;
+}
+
+bool InstalaConfiguracaoCupomDoPdv(const QString& arquivo, QString* erro) {
+    const QFileInfo info(arquivo);
+    if (info.exists() || info.isSymLink())
+        return true;
+    ConfiguracaoCupom c = ConfiguracaoCupom::predefinida(80);
+    c.TipoCupo = 2;
+    // Written beside it and then given its name, which fails rather than replace a
+    // file made meanwhile: the file is whole or absent.
+    const QString novo = arquivo + QStringLiteral(".novo");
+    QFile::remove(novo);
+    if (!c.grava(novo, erro)) {
+        QFile::remove(novo);
+        return false;
+    }
+    if (!QFile::rename(novo, arquivo)) {
+        QFile::remove(novo);
+        if (QFileInfo::exists(arquivo))
+            return true;
+        if (erro)
+            *erro = QStringLiteral("Não foi possível criar %1.").arg(arquivo);
+        return false;
+    }
+    return true;
 }

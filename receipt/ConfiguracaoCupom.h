@@ -28,4 +28,15 @@ struct ConfiguracaoCupom {
 
     // The columns of a line: `colunas` when it is 1 or more, else the caller's default.
     int colunasOu(int padrao) const { return colunas && *colunas >= 1 ? *colunas : padrao; }
+
+    // The layout a paper width gives ("CUPOM 80mm", "CUPOM 58mm" of the settings
+    // window): Fonte, EspacoLinha, MargemSuperior, MargemEsquerda, LarguraCupom and
+    // colunas. Any width but 58 is the 80 mm paper.
+    static ConfiguracaoCupom predefinida(int larguraPapelMm);
 };
+
+// The point of sale's receipt settings come with its installation: when the file is
+// missing, it is made with the 80 mm layout and the receipt sent as text
+// (TipoCupo 2) to the default print queue. A file already there is never touched.
+// False, with the reason in `erro`, when the file could not be made.
+bool InstalaConfiguracaoCupomDoPdv(const QString& arquivo, QString* erro = nullptr);

@@ -23,6 +23,8 @@ libzint-dev
 libcurl4-openssl-dev
 fonts-liberation2
 cups-client
+libcups2-dev
+cups-daemon
 poppler-utils
 zbar-tools
 "

@@ -72,9 +72,8 @@ const QStringList TForm_Configuracao::kModelos = {
     QStringLiteral("ppExterno")};
 
 TForm_Configuracao::Preset TForm_Configuracao::PresetDe(int indice) {
-    if (indice == 1)
-        return {7, 0, 10, 5, 200, 29};
-    return {8, 0, 10, 5, 450, 45};
+    const ConfiguracaoCupom c = ConfiguracaoCupom::predefinida(indice == 1 ? 58 : 80);
+    return {*c.Fonte, *c.EspacoLinha, *c.MargemSuperior, *c.MargemEsquerda, *c.LarguraCupom, *c.colunas};
 }
 
 TForm_Configuracao::TForm_Configuracao(TDmDados& dm, std::function<void()> atualizaLogo, QWidget* parent)

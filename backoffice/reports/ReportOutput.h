@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage850.h"
 #include "ReportDocument.h"
 
 #include <QByteArray>
@@ -39,7 +40,5 @@ void printReportPages(ReportDocument& document, QPrinter& printer);
 QByteArray reportCsv(ReportDocument& document);
 // Written whole or not at all. Throws std::runtime_error when it cannot be written.
 void writeReportCsv(ReportDocument& document, const QString& file);
-
-QByteArray toCodePage850(const QString& text);
 
 } // namespace Kordane

@@ -2,7 +2,6 @@
 
 #include "Paths.h"
 #include "PrinterOutput.h"
-#include "ReportOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -151,18 +150,14 @@ DestinoCupom EscolheDestino(const QString& porta, const MaquinaDeImpressao& maqu
     return arquivo(t);
 }
 
-QByteArray TextoParaImpressora(const QStringList& linhas) {
-    return toCodePage850(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
-
 void EnviaCupom(const DestinoCupom& destino, const QStringList& linhas) {
     using T = DestinoCupom::Tipo;
     switch (destino.tipo) {
     case T::Dispositivo:
-        escreveNoDispositivo(destino.nome, TextoParaImpressora(linhas));
+        escreveNoDispositivo(destino.nome, receiptPrinterText(linhas));
         return;
     case T::Rede:
-        enviaPelaRede(destino.nome, destino.portaTcp, TextoParaImpressora(linhas));
+        enviaPelaRede(destino.nome, destino.portaTcp, receiptPrinterText(linhas));
         return;
     case T::Fila:
         printerOutput().printTextToQueue(destino.nome, linhas, 0);

@@ -37,13 +37,11 @@ MaquinaDeImpressao maquinaAtual();
 DestinoCupom EscolheDestino(const QString& porta, const MaquinaDeImpressao& maquina);
 
 // Sends the receipt's lines: to a device or a network printer as text in code page 850
-// with CR LF line ends (what receipt printers take); to a queue through the printer
-// output; to a file in UTF-8 with CR LF, replacing it whole. Throws std::runtime_error
+// with CR LF line ends (receiptPrinterText, what receipt printers take); to a queue
+// through the printer output, which gives a queue without a driver the same; to a
+// file in UTF-8 with CR LF, replacing it whole. Throws std::runtime_error
 // when it cannot (no output, the device or the printer does not answer, the file's
 // folder leads outside the root).
 void EnviaCupom(const DestinoCupom& destino, const QStringList& linhas);
-
-// The bytes a device or a network printer receives.
-QByteArray TextoParaImpressora(const QStringList& linhas);
 
 } // namespace Kordane

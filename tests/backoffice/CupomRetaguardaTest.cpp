@@ -486,7 +486,7 @@ TEST_F(CupomRetaguardaSaida, EachOutputReceivesTheReceipt) {
         bytes += recebido->readAll();
     bytes += recebido->readAll();
     EXPECT_EQ(bytes, QByteArray("A\x80\xe9" "CAR\r\nFIM\r\n"));
-    EXPECT_EQ(TextoParaImpressora(linhas), bytes);
+    EXPECT_EQ(receiptPrinterText(linhas), bytes);
 
     EnviaCupom({DestinoCupom::Tipo::Fila, QStringLiteral("Epson"), 0}, linhas);
     ASSERT_EQ(impressora.prints.size(), 1u);

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "IniFile.h"
 #include "LocalDatabaseServer.h"
+#include "Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -200,6 +201,29 @@ TEST(OrviaDb, StartMakesTheRestoreAccount) {
     EXPECT_NE(restauracao().password, senha);
     Db::Connection root3(restauracao());
     EXPECT_NO_THROW(root3.open());
+}
+
+// The point of sale's receipt settings come with the installation: the start puts them
+// in place when they are missing and never replaces the shop's own.
+TEST(OrviaDb, StartPutsThePointOfSaleReceiptSettingsInPlaceOnce) {
+    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
+    const QString folder = dir.path() + QStringLiteral("/mysql");
+    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
+    const StopAtEnd stop{folder};
+    const QString cupom = Paths::pointOfSaleConfigIni();
+    ASSERT_FALSE(QFile::exists(cupom));
+    ASSERT_TRUE(IniFile(settingsFile).writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"),
+                                                   static_cast<int>(LocalDatabaseServer::freeLoopbackPort())));
+    const QStringList start{QStringLiteral("start"), QStringLiteral("--dir"), folder, QStringLiteral("--settings"),
+                            settingsFile, QStringLiteral("--no-database")};
+    QString output;
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_EQ(IniFile(cupom).readInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 0), 2);
+    EXPECT_EQ(IniFile(cupom).readInteger(QStringLiteral("Cupom"), QStringLiteral("colunas"), 0), 45);
+
+    ASSERT_TRUE(IniFile(cupom).writeInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 1));
+    ASSERT_EQ(orviaDb(start, &output), 0) << output.toStdString();
+    EXPECT_EQ(IniFile(cupom).readInteger(QStringLiteral("Cupom"), QStringLiteral("TipoCupo"), 0), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The closing panel of the sales screen driven by its keys: customer, payment method,
 // discount, amount received, the two ways of finishing a sale, and its receipt.
+#include "ConfiguracaoCupom.h"
 #include "DbConnection.h"
 #include "FaultProxy.h"
 #include "ServerWatch.h"
@@ -14,8 +15,10 @@
 #include "UFrmConsCliente.h"
 #include "UFrmConsPagamentos.h"
 #include "UVendas.h"
+#include "untImpressao.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -656,6 +659,54 @@ TEST_F(FechamentoTest, TheReceiptOfTheStoredSale) {
     EXPECT_EQ(lines(), 2);
     EXPECT_EQ(stockOf(cod), m("8"));
     EXPECT_TRUE(noSale());
+}
+
+// A point of sale just installed has receipt settings of its own: the receipt comes
+// out as text in the 80 mm layout, with nothing to configure first.
+TEST_F(FechamentoTest, AfterTheInstallationTheReceiptPrints) {
+    ASSERT_FALSE(QFile::exists(Paths::pointOfSaleConfigIni()));
+    QString erro;
+    ASSERT_TRUE(InstalaConfiguracaoCupomDoPdv(Paths::pointOfSaleConfigIni(), &erro)) << erro.toStdString();
+    RecordingPrinter printer;
+    product("111", "10", "S", "37,5");
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    pay(QStringLiteral("5000"), true);
+
+    ASSERT_EQ(printer.prints.size(), 1u);
+    EXPECT_FALSE(printer.prints[0].canvas);
+    EXPECT_EQ(printer.prints[0].fontSize, 8);
+    EXPECT_EQ(printer.prints[0].lines.at(5), QString(45, u'-'));
+    EXPECT_TRUE(printer.prints[0].lines.contains(QStringLiteral("CLIENTE: CONSUMIDOR FINAL")));
+    EXPECT_EQ(boxes.shown().size(), 2u) << "the two questions, no message";
+}
+
+// Without its settings the point of sale builds the receipt but cannot print it, and
+// says so instead of printing nothing in silence.
+TEST_F(FechamentoTest, WithoutReceiptSettingsThePointOfSaleSaysSo) {
+    {
+        // The mode of an earlier receipt of this run prints nothing.
+        QTemporaryDir dir;
+        IniFile(dir.filePath(QStringLiteral("Cofiguracao.ini"))).writeInteger(QStringLiteral("Cupom"),
+                                                                            QStringLiteral("TipoCupo"), 0);
+        CupomVenda vazia;
+        vazia.desconto = QStringLiteral("0");
+        ImprimeCupom(40, {}, vazia, dir.filePath(QStringLiteral("Cofiguracao.ini")));
+    }
+    RecordingPrinter printer;
+    product("111", "10", "S", "37,5");
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("1"));
+    pay(QStringLiteral("5000"), true);
+
+    EXPECT_TRUE(printer.prints.empty());
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown().back().icon, MessageBoxes::Icon::Warning);
+    EXPECT_EQ(boxes.last(), QStringLiteral("O cupom não foi impresso: este PDV não tem a configuração do cupom (%1), "
+                                           "que vem com a instalação (run.sh).")
+                                .arg(Paths::pointOfSaleConfigIni()));
+    EXPECT_TRUE(w->Memo2->toPlainText().contains(QStringLiteral("COMPROVANTE SEM VALOR FISCAL")));
+    EXPECT_EQ(sale(1)[u"COD_FPGTO"].toInt(), 1);
 }
 
 TEST_F(FechamentoTest, LookUpsWriteTheCodeOnF3) {

@@ -60,4 +60,34 @@ TEST(ConfiguracaoCupomTest, WhatIsWrittenReadsBackAndOtherLinesStay) {
     EXPECT_EQ(IniFile(arquivo).readInteger(QStringLiteral("backup"), QStringLiteral("Dia"), 0), 7);
 }
 
+// The point of sale's receipt settings as the installation brings them: made when
+// missing (its folder too), in the 80 mm layout with the receipt sent as text; a file
+// already there stays byte for byte, whatever it holds.
+TEST(ConfiguracaoCupomTest, TheInstallationMakesThePointOfSaleSettingsOnlyWhenMissing) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("RoviroZUR-Pro/Cofiguracao.ini"));
+    QString erro;
+    ASSERT_TRUE(InstalaConfiguracaoCupomDoPdv(arquivo, &erro)) << erro.toStdString();
+    const ConfiguracaoCupom c = ConfiguracaoCupom::ler(arquivo);
+    EXPECT_EQ(c.TipoCupo, 2);
+    EXPECT_EQ(c.colunas, 45);
+    EXPECT_EQ(c.Fonte, 8);
+    EXPECT_EQ(c.LarguraCupom, 450);
+    EXPECT_EQ(c.MargemSuperior, 10);
+    EXPECT_EQ(c.MargemEsquerda, 5);
+    EXPECT_EQ(c.EspacoLinha, 0);
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".novo")));
+
+    const QByteArray daLoja = "[Cupom]\r\nTipoCupo=1\r\n";
+    for (const QByteArray& conteudo : {daLoja, QByteArray()}) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        ASSERT_TRUE(InstalaConfiguracaoCupomDoPdv(arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), conteudo);
+    }
+}
+
 } // namespace

@@ -1,13 +1,13 @@
 // The receipt as it reaches the printer: drawn on pages (here a PDF file, read back
-// as text) or sent as a text stream to the print command.
+// as text) or sent as a text stream to a print queue.
 #include "untImpressao.h"
 
 #include "Clock.h"
 #include "IniFile.h"
 #include "NumberFormat.h"
 #include "PrinterOutput.h"
+#include "PrivateCups.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,28 +94,19 @@ TEST_F(CupomSaidaTest, CanvasPrintToAPdfHoldsEveryLine) {
     EXPECT_TRUE(wanted.contains("COMPROVANTE SEM VALOR FISCAL"));
 }
 
-TEST_F(CupomSaidaTest, TextStreamPrintSendsTheLinesToThePrintCommand) {
-    // The print command of the system, replaced by one that keeps what it is given.
-    const QString lp = dir_.filePath("lp");
-    const QString received = dir_.filePath("impresso.txt");
-    {
-        QFile script(lp);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" > \"$0.args\"\ncat > \"" + received.toUtf8() + "\"\n");
-    }
-    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", dir_.path().toLocal8Bit() + ':' + path);
+// The usual receipt printer: a queue without a driver of a real print server. The
+// receipt reaches the printer in its own code page 850 with CR LF, never as UTF-8.
+TEST_F(CupomSaidaTest, TextStreamPrintReachesARawQueueInCodePage850) {
+    PrivateCups cups({{"Recibo", PrivateCups::Queue::Kind::Raw, true, true}});
+    ORVIA_REQUIRE_CUPS(cups);
     settings(2, 10);
     const QStringList lines = ImprimeCupom(40, cabecalho(), venda(), ini());
-    qputenv("PATH", path);
 
-    QFile text(received);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(text.readAll()), lines.join(u'\n') + u'\n');
-    QFile args(lp + ".args");
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(args.readAll().trimmed(), "-t Cupom -o cpi=12");
+    const QByteArray printed = cups.printed("Recibo");
+    EXPECT_EQ(printed, receiptPrinterText(lines));
+    EXPECT_TRUE(printed.contains("\r\nCLIENTE: JOS\x90 DA SILVA\r\n")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("\r\nA\x80\xe9" "CAR\r\n")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("\xc3")) << "no UTF-8 sequence";
     EXPECT_TRUE(lines.contains("CLIENTE: JOSÉ DA SILVA"));
     EXPECT_TRUE(lines.contains(QString(17, u' ') + "2,000  X  12,50   25,00"));
 }
