@@ -60,16 +60,29 @@ void setRootPassword(Db::Connection& root, const QString& password) {
     root.execute(QStringLiteral("flush privileges"));
 }
 
-bool ensureRootPassword(const Db::ConnectionSettings& server, const QString& settingsFile, QString* error) {
+namespace {
+
+// The password of an account kept in Senha of the section; a new one is made and
+// written when there is none. Written first: a password set on the server and then
+// lost would lock the installation out; one written and not yet set is set on the next
+// run. Empty when it could not be written.
+QString keptPassword(const QString& settingsFile, const QString& section, QString* error) {
     const IniFile settings(settingsFile);
-    QString password = settings.readString(QStringLiteral("banco"), QStringLiteral("Senha"));
+    QString password = settings.readString(section, QStringLiteral("Senha"));
     if (password.isEmpty()) {
-        // Written first: a password set on the server and then lost would lock the
-        // installation out; one written and not yet set is set on the next run.
         password = newPassword();
-        if (!settings.writeString(QStringLiteral("banco"), QStringLiteral("Senha"), password, error))
-            return false;
+        if (!settings.writeString(section, QStringLiteral("Senha"), password, error))
+            return QString();
     }
+    return password;
+}
+
+} // namespace
+
+bool ensureRootPassword(const Db::ConnectionSettings& server, const QString& settingsFile, QString* error) {
+    const QString password = keptPassword(settingsFile, QStringLiteral("banco"), error);
+    if (password.isEmpty())
+        return false;
     Db::ConnectionSettings withPassword = server;
     withPassword.password = password;
     withPassword.problem.clear();
@@ -167,21 +180,23 @@ void makeRestoreAccount(Db::Connection& root, const QString& user, const QString
     if (!name.match(user).hasMatch())
         throw Db::Error(QStringLiteral("Nome inválido para a conta de restauração: %1 (use letras, dígitos e _).").arg(user));
     // A database name in the grant tables is a pattern: its _ and % are taken as they are.
-    auto pattern = [](QString db) { return db.replace(u'\\', QStringLiteral("\\\\")).replace(u'_', QStringLiteral("\\_")).replace(u'%', QStringLiteral("\\%")); };
+    auto pattern = [](QString db) {
+        return db.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'_', QStringLiteral("\\_"))
+            .replace(u'%', QStringLiteral("\\%"));
+    };
     // Reached over TCP on 127.0.0.1 by the programs, or through the socket by hand.
     const QStringList hosts{QStringLiteral("localhost"), QStringLiteral("127.0.0.1")};
     // What a dump does (tables, indexes, views, triggers and routines made and filled,
     // tables locked), and what the views, triggers and routines it makes need to work:
     // they run with the rights of the account that made them, this one.
-    const QStringList rights{QStringLiteral("Select_priv"),       QStringLiteral("Insert_priv"),
-                             QStringLiteral("Update_priv"),       QStringLiteral("Delete_priv"),
-                             QStringLiteral("Execute_priv"),
-                             QStringLiteral("Create_priv"),       QStringLiteral("Drop_priv"),
-                             QStringLiteral("Index_priv"),        QStringLiteral("Alter_priv"),
-                             QStringLiteral("Create_tmp_table_priv"), QStringLiteral("Lock_tables_priv"),
-                             QStringLiteral("Create_view_priv"),  QStringLiteral("Show_view_priv"),
-                             QStringLiteral("Create_routine_priv"), QStringLiteral("Alter_routine_priv"),
-                             QStringLiteral("Trigger_priv")};
+    const QStringList rights{
+        QStringLiteral("Select_priv"),         QStringLiteral("Insert_priv"),      QStringLiteral("Update_priv"),
+        QStringLiteral("Delete_priv"),         QStringLiteral("Execute_priv"),     QStringLiteral("Create_priv"),
+        QStringLiteral("Drop_priv"),           QStringLiteral("Index_priv"),       QStringLiteral("Alter_priv"),
+        QStringLiteral("Create_tmp_table_priv"), QStringLiteral("Lock_tables_priv"), QStringLiteral("Create_view_priv"),
+        QStringLiteral("Show_view_priv"),      QStringLiteral("Create_routine_priv"), QStringLiteral("Alter_routine_priv"),
+        QStringLiteral("Trigger_priv")};
     const QString grant = QStringLiteral("insert into mysql.db (Host, Db, User, %1) values (:H, :D, :U%2)")
                               .arg(rights.join(QStringLiteral(", ")), QStringLiteral(", 'Y'").repeated(rights.size()));
     Db::Transaction t(root);
@@ -202,13 +217,9 @@ void makeRestoreAccount(Db::Connection& root, const QString& user, const QString
 
 bool ensureRestoreAccount(Db::Connection& root, const QString& settingsFile, const QString& database,
                           QString* error) {
-    const IniFile settings(settingsFile);
-    QString password = settings.readString(QStringLiteral("restauracao"), QStringLiteral("Senha"));
-    if (password.isEmpty()) {
-        password = newPassword();
-        if (!settings.writeString(QStringLiteral("restauracao"), QStringLiteral("Senha"), password, error))
-            return false;
-    }
+    const QString password = keptPassword(settingsFile, QStringLiteral("restauracao"), error);
+    if (password.isEmpty())
+        return false;
     try {
         makeRestoreAccount(root, restoreUser(settingsFile), password, database);
         return true;

@@ -33,6 +33,15 @@ struct StopAtEnd {
     ~StopAtEnd() { orviaDb({QStringLiteral("stop"), QStringLiteral("--dir"), folder}); }
 };
 
+// A throw-away installation: its server's folder and its settings file, the server
+// stopped at the end.
+struct Installation {
+    QTemporaryDir dir{QStringLiteral("/tmp/orvia-db-XXXXXX")};
+    QString folder = dir.path() + QStringLiteral("/mysql");
+    QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
+    StopAtEnd stop{folder};
+};
+
 // Processes running a watching script for the server folder.
 QList<qint64> watchersOf(const QString& folder) {
     QList<qint64> pids;
@@ -57,10 +66,9 @@ qint64 parentOf(qint64 pid) {
 }
 
 TEST(OrviaDb, StartsOnThePortOfTheSettingsAndGivesRootAPasswordOnce) {
-    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
-    const QString folder = dir.path() + QStringLiteral("/mysql");
-    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
-    const StopAtEnd stop{folder};
+    const Installation installation;
+    const QString& folder = installation.folder;
+    const QString& settingsFile = installation.settingsFile;
     const unsigned port = LocalDatabaseServer::freeLoopbackPort();
     ASSERT_TRUE(IniFile(settingsFile).writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"), static_cast<int>(port)));
     const QStringList start{QStringLiteral("start"), QStringLiteral("--dir"), folder, QStringLiteral("--settings"),
@@ -92,10 +100,9 @@ TEST(OrviaDb, StartsOnThePortOfTheSettingsAndGivesRootAPasswordOnce) {
 // started: the next start restarts that server, through the watching script, so that
 // it runs on what the file now holds; a server already up to date is left alone.
 TEST(OrviaDb, RestartsAServerThatRunsOnAnOlderOptionFile) {
-    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
-    const QString folder = dir.path() + QStringLiteral("/mysql");
-    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
-    const StopAtEnd stop{folder};
+    const Installation installation;
+    const QString& folder = installation.folder;
+    const QString& settingsFile = installation.settingsFile;
     LocalDatabaseServer::Options o;
     o.baseDir = folder;
     o.port = LocalDatabaseServer::freeLoopbackPort();
@@ -148,10 +155,9 @@ TEST(OrviaDb, RestartsAServerThatRunsOnAnOlderOptionFile) {
 // installation and on one made before it, its password kept in [restauracao] Senha,
 // with rights on the shop's database and the restore's work databases only.
 TEST(OrviaDb, StartMakesTheRestoreAccount) {
-    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
-    const QString folder = dir.path() + QStringLiteral("/mysql");
-    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
-    StopAtEnd stop{folder};
+    const Installation installation;
+    const QString& folder = installation.folder;
+    const QString& settingsFile = installation.settingsFile;
     const IniFile settings(settingsFile);
     ASSERT_TRUE(settings.writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"),
                                       static_cast<int>(LocalDatabaseServer::freeLoopbackPort())));
@@ -206,10 +212,9 @@ TEST(OrviaDb, StartMakesTheRestoreAccount) {
 // The point of sale's receipt settings come with the installation: the start puts them
 // in place when they are missing and never replaces the shop's own.
 TEST(OrviaDb, StartPutsThePointOfSaleReceiptSettingsInPlaceOnce) {
-    QTemporaryDir dir(QStringLiteral("/tmp/orvia-db-XXXXXX"));
-    const QString folder = dir.path() + QStringLiteral("/mysql");
-    const QString settingsFile = dir.path() + QStringLiteral("/instalacao.ini");
-    const StopAtEnd stop{folder};
+    const Installation installation;
+    const QString& folder = installation.folder;
+    const QString& settingsFile = installation.settingsFile;
     const QString cupom = Paths::pointOfSaleConfigIni();
     ASSERT_FALSE(QFile::exists(cupom));
     ASSERT_TRUE(IniFile(settingsFile).writeInteger(QStringLiteral("banco"), QStringLiteral("Porta"),
