@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -151,10 +150,11 @@ void TFrmSaidaProcesso::proximo() {
     if (passo.tarefa) {
         auto fim = std::make_shared<FimDaTarefa>();
         auto tarefa = passo.tarefa;
-        QPointer<TFrmSaidaProcesso> janela(this);
-        auto linha = [janela](const QString& texto) {
+        // Lines reach the window through its event queue; the destructor waits for the
+        // thread, and what it posted goes with the window.
+        auto linha = [this](const QString& texto) {
             QMetaObject::invokeMethod(
-                janela, [janela, texto] { if (janela) janela->escreve(texto + QLatin1Char('\n')); }, Qt::QueuedConnection);
+                this, [this, texto] { escreve(texto + QLatin1Char('\n')); }, Qt::QueuedConnection);
         };
         tarefa_ = QThread::create([tarefa, fim, linha, this] {
             try {
