@@ -370,7 +370,10 @@ QString pares(const QString& de, const QStringList& tabelas, const QString& para
     return p.join(QStringLiteral(", "));
 }
 
-Resultado nadaAlterado(const QString& motivo) {
+Resultado nadaAlterado(QString motivo) {
+    // The reason goes on after "Falhou:", as the rest of the sentence.
+    if (motivo.startsWith(QLatin1String("O ")) || motivo.startsWith(QLatin1String("Não ")))
+        motivo[0] = motivo[0].toLower();
     return {Desfecho::NadaAlterado,
             QStringLiteral("Falhou: %1 A restauração não foi feita: o banco de dados continua como estava antes.")
                 .arg(motivo)};
