@@ -388,8 +388,7 @@ Resultado RestauracaoBanco::executa(const QString& arquivo, const std::function<
     const QString anterior = ServerAccounts::restorePreviousDatabase(banco);
     Db::ConnectionSettings semBanco = conta_;
     semBanco.database.clear();
-    // The swap waits this long for the programs' statements on the shop's tables.
-    const QString espera = QStringLiteral("SET SESSION lock_wait_timeout = 120");
+    const QString espera = QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(qMax(1, esperaPelasTabelas));
 
     // The shop's data: the copy the client reads is its owner's only.
     QTemporaryFile copia(QDir::tempPath() + QStringLiteral("/restauracao-XXXXXX.sql"));
@@ -536,7 +535,10 @@ Resultado RestauracaoBanco::executa(const QString& arquivo, const std::function<
         cria(loja, doDump);
         passo("criados");
     } catch (const Db::Error& e) {
-        falha = e.text();
+        falha = e.code() == Db::ErrorCode::LockWaitTimeout
+                    ? QStringLiteral("as tabelas continuaram em uso por outros programas (pontos de venda, outras "
+                                     "estações); feche-os e restaure de novo")
+                    : e.text();
     }
     if (falha.isEmpty()) {
         novo.close();

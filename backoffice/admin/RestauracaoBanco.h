@@ -61,6 +61,10 @@ public:
     Resultado executa(const QString& arquivo, const std::function<void(const QString&)>& relata,
                       const std::atomic<bool>& cancelado);
 
+    // How long the swap waits, in seconds, for the statements of other programs on
+    // the shop's tables to end.
+    int esperaPelasTabelas = 120;
+
     // Called at each step of the swap ("antes da troca", "trocadas", "criados"), so
     // that a test can make one fail (by throwing Db::Error).
     std::function<void(const char* passo)> aoPassar;

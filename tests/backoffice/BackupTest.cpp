@@ -603,6 +603,22 @@ TEST_F(BackupTest, AFailureDuringTheSwapPutsTheDatabaseBack) {
         EXPECT_EQ(estado(), antes);
         semBancosDeTrabalho();
     }
+    // A program whose transaction keeps using a table: the swap waits, then gives up.
+    {
+        Db::Connection pdv(TestDatabase::settings());
+        Db::Transaction venda(pdv);
+        pdv.select(QStringLiteral("select * from produto"));
+        RestauracaoBanco r(c, QStringLiteral("/usr/bin/mariadb"), opcoesDoCliente(opcoes, conta, kSenha));
+        r.esperaPelasTabelas = 1;
+        const std::atomic<bool> cancelado{false};
+        const RestauracaoBanco::Resultado fim = r.executa(arquivo, [](const QString&) {}, cancelado);
+        EXPECT_EQ(fim.desfecho, RestauracaoBanco::Desfecho::NadaAlterado) << fim.mensagem.toStdString();
+        EXPECT_TRUE(fim.mensagem.contains(QStringLiteral("as tabelas continuaram em uso por outros programas")))
+            << fim.mensagem.toStdString();
+    }
+    EXPECT_EQ(estado(), antes);
+    semBancosDeTrabalho();
+
     // The same restore, left alone, brings the backup back.
     RestauracaoBanco r(c, QStringLiteral("/usr/bin/mariadb"), opcoesDoCliente(opcoes, conta, kSenha));
     const std::atomic<bool> cancelado{false};
