@@ -13,7 +13,7 @@ cmake --build build -j "$(nproc)" --target kordane PDV orvia-db
 # database-service scripts; the ones already there are kept.
 INSTALL_DIR="${TAVORY_ROOT:-$HOME}/TavoryOrvia"
 mkdir -p "$INSTALL_DIR"
-for script in backoffice/admin/scripts/*.sh; do
+for script in backoffice/data/scripts/*.sh; do
     [ -e "$INSTALL_DIR/$(basename "$script")" ] || cp "$script" "$INSTALL_DIR/"
 done
 

@@ -1,5 +1,7 @@
 #include "SaleStore.h"
 
+#include "InTransaction.h"
+
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -119,9 +121,8 @@ void BaixaItemVenda(Db::Connection& connection, qint64 saleNumber, const QString
 
 namespace {
 
-void finishOnce(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
-    Db::Transaction transaction(connection);
-
+// The statements of a finish, inside its transaction.
+void finishSteps(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
     // The guard on COD_FPGTO: only the placeholder (method 0) is finished, never a
     // sale that is already stored.
     const Db::ExecResult updated = connection.execute(
@@ -174,22 +175,14 @@ void finishOnce(Db::Connection& connection, const SaleClosing& sale, const SaleC
         if (lowered.affectedRows != 1)
             throw CreditExceeded();
     }
-    transaction.commit();
 }
 
 } // namespace
 
+// One transaction; a deadlock with another station (or a back-office movement) is
+// run once more, as nothing of it is stored.
 void FinnalizaVenda(Db::Connection& connection, const SaleClosing& sale, const SaleCart& cart) {
-    try {
-        finishOnce(connection, sale, cart);
-    } catch (const Db::Error& e) {
-        // The server undid the whole transaction to break a deadlock with another
-        // station (or a back-office movement): nothing of it is stored, so it runs
-        // once more.
-        if (!e.deadlock())
-            throw;
-        finishOnce(connection, sale, cart);
-    }
+    Db::inTransaction(connection, [&] { finishSteps(connection, sale, cart); });
 }
 
 } // namespace SaleStore

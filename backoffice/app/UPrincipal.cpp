@@ -463,6 +463,12 @@ void TFrmPrincipal::ContaEmSegundoPlano(std::initializer_list<Contador> quais) {
     const Db::ConnectionSettings settings = dm_.conexaoA.settings();
     QPointer<TFrmPrincipal> janela(this);
     QThread* contagem = QThread::create([pedidos, settings, janela] {
+        auto mostraFalha = [janela](const QString& texto) {
+            QMetaObject::invokeMethod(
+                janela,
+                [texto] { showError(QStringLiteral("Erro ao contar os produtos do estoque!\n\n") + texto); },
+                Qt::QueuedConnection);
+        };
         try {
             Db::Connection conexao(settings);
             for (const Pedido& p : pedidos) {
@@ -473,11 +479,12 @@ void TFrmPrincipal::ContaEmSegundoPlano(std::initializer_list<Contador> quais) {
                 }, Qt::QueuedConnection);
             }
         } catch (const Db::Error& e) {
-            const QString texto = e.text();
-            QMetaObject::invokeMethod(
-                janela,
-                [texto] { showError(QStringLiteral("Erro ao contar os produtos do estoque!\n\n") + texto); },
-                Qt::QueuedConnection);
+            mostraFalha(e.text());
+        } catch (const std::exception& e) {
+            // Whatever else failed is told the same way: the program goes on.
+            mostraFalha(QString::fromUtf8(e.what()));
+        } catch (...) {
+            mostraFalha(QStringLiteral("Erro inesperado."));
         }
     });
     contagens_.push_back(contagem);

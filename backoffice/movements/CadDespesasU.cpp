@@ -203,8 +203,8 @@ TForm_cadDespesas::TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* pare
             DBMemo1->moveCursor(QTextCursor::End);
         }
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        if (antes == DBEdit2 && agora && agora->window() == this)
+    foco_.onExit(DBEdit2, [this](QWidget* agora) {
+        if (agora && agora->window() == this)
             QTimer::singleShot(0, this, [this] { guarded([&] { DBEdit2Exit(); }); });
     });
     CliqueDuplo::em(DBGridTipos->viewport(), [this] { guarded([&] { DBGridTiposDblClick(); }); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldFocus.h"
+
 #include "DespesasStore.h"
 
 #include <QDialog>
@@ -91,6 +93,7 @@ private:
     DespesasStore store_;
     Modo modo_ = Modo::Navegando;
     bool mostrado_ = false;
+    FieldFocus foco_; // the fields' exit handlers
 };
 
 } // namespace Kordane

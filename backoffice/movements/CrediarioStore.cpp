@@ -1,6 +1,6 @@
 #include "CrediarioStore.h"
 
-#include "EmTransacao.h"
+#include "InTransaction.h"
 #include "VendasStore.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ Money CrediarioStore::totalEmAberto(qint64 cliente) {
 CrediarioStore::Baixa CrediarioStore::baixa(std::vector<qint64> vendas, qint64 usuario, QDate hoje) {
     std::sort(vendas.begin(), vendas.end()); // rows locked in the order of their key
     vendas.erase(std::unique(vendas.begin(), vendas.end()), vendas.end());
-    return emTransacao(c_, [&] {
+    return Db::inTransaction(c_, [&] {
         Baixa b;
         const Db::ResultSet u = c_.select(QStringLiteral("select NOME_USU from usuario where COD_USU = :COD"),
                                           {{QStringLiteral("COD"), chave(usuario)}});

@@ -1,8 +1,8 @@
 #include "EntradasStore.h"
 
+#include "InTransaction.h"
 #include "PrecosProduto.h"
 
-#include <type_traits>
 #include <utility>
 
 namespace Kordane {
@@ -12,29 +12,6 @@ namespace EntradasStore {
 namespace {
 
 Db::Value dataOuNulo(QDate dia) { return dia.isValid() ? Db::Value(dia) : Db::Value::null(); }
-
-// Runs the work in one transaction; a deadlock with another station (the server
-// rolled everything back) is tried once more from the start.
-template <class F>
-auto emTransacao(Db::Connection& conexao, F&& trabalho) {
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            Db::Transaction transacao(conexao);
-            if constexpr (std::is_void_v<decltype(trabalho())>) {
-                trabalho();
-                transacao.commit();
-                return;
-            } else {
-                auto resultado = trabalho();
-                transacao.commit();
-                return resultado;
-            }
-        } catch (const Db::Error& e) {
-            if (e.code() != Db::ErrorCode::Deadlock || tentativa > 0)
-                throw;
-        }
-    }
-}
 
 // Locks the document's row for the rest of the transaction; throws when it is gone.
 void travaNota(Db::Connection& conexao, qint64 nota) {
@@ -120,7 +97,7 @@ Money totalNota(Db::Connection& conexao, qint64 codigo) {
 }
 
 Money gravaItem(Db::Connection& conexao, qint64 nota, const Item& item, std::optional<qint64> sobre) {
-    return emTransacao(conexao, [&] {
+    return Db::inTransaction(conexao, [&] {
         travaNota(conexao, nota);
         std::optional<Db::Row> anterior;
         if (sobre)
@@ -179,7 +156,7 @@ Money gravaItem(Db::Connection& conexao, qint64 nota, const Item& item, std::opt
 }
 
 Money excluiItem(Db::Connection& conexao, qint64 nota, qint64 item) {
-    return emTransacao(conexao, [&] {
+    return Db::inTransaction(conexao, [&] {
         travaNota(conexao, nota);
         const Db::Row linha = itemGravado(conexao, nota, item);
         conexao.execute(QStringLiteral("DELETE FROM ITENS_ENTRADAS WHERE COD_OUTRA = :CODOUTRA AND ORDEM = :ORDEM AND "
@@ -193,7 +170,7 @@ Money excluiItem(Db::Connection& conexao, qint64 nota, qint64 item) {
 }
 
 void excluiNota(Db::Connection& conexao, qint64 nota) {
-    emTransacao(conexao, [&] {
+    Db::inTransaction(conexao, [&] {
         travaNota(conexao, nota);
         // The lines as stored, whatever the screen shows; products in key order, so
         // that two stations lock them in the same order.

@@ -1,7 +1,7 @@
 #include "OutrasSaidasStore.h"
 
 #include "DbError.h"
-#include "EmTransacao.h"
+#include "InTransaction.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -34,11 +34,6 @@ const QString OutrasSaidasStore::kItens = QStringLiteral(
     "INNER JOIN PRODUTO P ON (P.COD_PRO = I.COD_PRO) "
     "INNER JOIN UNIDADE_MEDIDA U ON (U.CODIGO = P.COD_UNI_SAI) "
     "WHERE I.COD_OUTRA = :COD ORDER BY I.ORDEM");
-
-template <class F>
-auto OutrasSaidasStore::emTransacao(F&& passos) {
-    return Kordane::emTransacao(c_, std::forward<F>(passos));
-}
 
 std::optional<Db::Row> OutrasSaidasStore::produtoPorBarra(const QString& barra) {
     const Db::ResultSet r = c_.select(
@@ -95,7 +90,7 @@ qint64 OutrasSaidasStore::insereDocumento(QDate data, qint64 cliente, qint64 usu
 }
 
 void OutrasSaidasStore::alteraDocumento(qint64 codigo, QDate data, qint64 cliente) {
-    emTransacao([&] {
+    Db::inTransaction(c_, [&] {
         const Db::ExecResult r = c_.execute(
             QStringLiteral("UPDATE OUTRAS_SAIDAS SET DATA_OUTRA = :DATA, COD_TIPO = :TIPO, COD_CLI = :CLI, "
                            "COD_EMP = :EMP WHERE COD_OUTRA = :COD"),
@@ -140,7 +135,7 @@ void OutrasSaidasStore::mudaEstoque(std::vector<std::pair<qint64, Money>> mudanc
 }
 
 OutrasSaidasStore::Resultado OutrasSaidasStore::gravaItem(qint64 documento, const Linha& linha, qint64 item) {
-    return emTransacao([&] {
+    return Db::inTransaction(c_, [&] {
         Resultado r;
         if (!abertaParaItens(documento)) {
             r.paga = true;
@@ -188,7 +183,7 @@ OutrasSaidasStore::Resultado OutrasSaidasStore::gravaItem(qint64 documento, cons
 }
 
 OutrasSaidasStore::Resultado OutrasSaidasStore::excluiItem(qint64 documento, qint64 ordem) {
-    return emTransacao([&] {
+    return Db::inTransaction(c_, [&] {
         Resultado r;
         if (!abertaParaItens(documento)) {
             r.paga = true;
@@ -209,7 +204,7 @@ OutrasSaidasStore::Resultado OutrasSaidasStore::excluiItem(qint64 documento, qin
 }
 
 void OutrasSaidasStore::excluiDocumento(qint64 documento) {
-    emTransacao([&] {
+    Db::inTransaction(c_, [&] {
         const Db::Params cod{{QStringLiteral("cod"), chave(documento)}};
         c_.select(QStringLiteral("SELECT COD_OUTRA FROM OUTRAS_SAIDAS WHERE COD_OUTRA = :cod FOR UPDATE"), cod);
         // The stored lines themselves, every one of them, locked: a second station

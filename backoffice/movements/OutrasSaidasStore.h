@@ -90,8 +90,6 @@ public:
                                                  QDate inicio, QDate fim);
 
 private:
-    template <class F>
-    auto emTransacao(F&& passos);
     // Locks the document's row; false when it is paid. Throws when it is gone.
     bool abertaParaItens(qint64 documento);
     Money reescreveTotal(qint64 documento);

@@ -163,23 +163,23 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     connect(btnSair, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([&] { BitBtn1Click(); }); });
     // The exit checks run once the focus has settled in another input of the window.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        if (!agora || agora->window() != this)
-            return;
-        if (antes == Edit3)
-            saidaEdit3_ = true;
-        if (antes == Edit1 || antes == Edit2 || antes == Edit3)
-            QTimer::singleShot(0, this, [this, antes] {
+    for (QLineEdit* campo : {Edit1, Edit2, Edit3})
+        foco_.onExit(campo, [this, campo](QWidget* agora) {
+            if (!agora || agora->window() != this)
+                return;
+            if (campo == Edit3)
+                saidaEdit3_ = true;
+            QTimer::singleShot(0, this, [this, campo] {
                 guarded([&] {
-                    if (antes == Edit1)
+                    if (campo == Edit1)
                         Edit1Exit();
-                    else if (antes == Edit2)
+                    else if (campo == Edit2)
                         Edit2Exit();
                     else if (saidaEdit3_)
                         Edit3Exit();
                 });
             });
-    });
+        });
     resize(600, 250);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldFocus.h"
+
 #include "SangriasStore.h"
 
 #include <QDialog>
@@ -72,6 +74,7 @@ private:
     QString senhaMestre_; // the supervisor password's hash, as read when shown
     bool mostrado_ = false;
     bool saidaEdit3_ = false; // the focus left the amount and its check has not run yet
+    FieldFocus foco_;         // the fields' exit handlers
 };
 
 } // namespace Kordane

@@ -136,16 +136,9 @@ TFrmOutrasSaidas::TFrmOutrasSaidas(TDmDados& dm, int codUsuario, QWidget* parent
     connect(EdtCodBarraPro, &QLineEdit::textChanged, this, [this] { guarded([&] { EdtCodBarraProChange(); }); });
     connect(EdtCodcLI, &QLineEdit::textChanged, this, [this] { guarded([&] { EdtCodcLIChange(); }); });
     connect(EdtQuant, &QLineEdit::textChanged, this, [this] { guarded([&] { EdtQuantChange(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        guarded([&] {
-            if (antes == EdtQuant)
-                EdtQuantExit();
-            else if (antes == EdtValorUnit)
-                EdtValorUnitExit();
-            if (agora == EdtQuant)
-                EdtQuantEnter();
-        });
-    });
+    foco_.onExit(EdtQuant, [this](QWidget*) { guarded([&] { EdtQuantExit(); }); });
+    foco_.onExit(EdtValorUnit, [this](QWidget*) { guarded([&] { EdtValorUnitExit(); }); });
+    foco_.onEnter(EdtQuant, [this] { guarded([&] { EdtQuantEnter(); }); });
     // Enter on a line button presses it, so that a line is entered from the keyboard.
     for (QPushButton* b : {BtnGrava, BtnExclui})
         AoTeclar(b, [b](QKeyEvent* e) {

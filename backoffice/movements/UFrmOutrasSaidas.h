@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldFocus.h"
+
 #include "DbQuery.h"
 #include "Money.h"
 #include "OutrasSaidasStore.h"
@@ -119,6 +121,7 @@ private:
     class Acompanha;
     std::unique_ptr<Acompanha> clientes_;
     std::unique_ptr<Acompanha> produtos_;
+    FieldFocus foco_; // the fields' exit and entry handlers
 };
 
 } // namespace Kordane

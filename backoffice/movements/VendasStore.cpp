@@ -1,7 +1,7 @@
 #include "VendasStore.h"
 
 #include "DbError.h"
-#include "EmTransacao.h"
+#include "InTransaction.h"
 #include "Ubibliotecas.h"
 
 #include <map>
@@ -214,7 +214,7 @@ bool travaVenda(Db::Connection& c, const Db::Value& venda) {
 
 VendasStore::Exclusao VendasStore::excluiVenda(qint64 venda) {
     const Db::Params p{{QStringLiteral("COD"), chave(venda)}};
-    return emTransacao(c_, [&] {
+    return Db::inTransaction(c_, [&] {
         if (!travaVenda(c_, chave(venda)))
             return Exclusao::NaoEncontrada;
         const Db::ResultSet linhas = c_.select(
@@ -231,7 +231,7 @@ VendasStore::Exclusao VendasStore::excluiVenda(qint64 venda) {
 
 VendasStore::ExclusaoItem VendasStore::excluiItem(qint64 item) {
     const Db::Params p{{QStringLiteral("COD"), chave(item)}};
-    return emTransacao(c_, [&] {
+    return Db::inTransaction(c_, [&] {
         const Db::ResultSet antes =
             c_.select(QStringLiteral("select COD_VENDA from itens_venda where COD_ITEM = :COD"), p);
         if (antes.empty())

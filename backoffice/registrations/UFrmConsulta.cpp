@@ -163,8 +163,12 @@ TFrmConsulta::TFrmConsulta(const DescricaoConsulta& descricao, TDmDados& dm, Db:
 }
 
 // The grid goes first: the query of the dialog's own, which its model reads, is
-// one of the children freed after this.
-TFrmConsulta::~TFrmConsulta() { delete DBGrid; }
+// one of the children freed after this. The dialog stops watching the grid before.
+TFrmConsulta::~TFrmConsulta() {
+    DBGrid->viewport()->removeEventFilter(this);
+    delete DBGrid;
+    DBGrid = nullptr;
+}
 
 void TFrmConsulta::MontaJanela() {
     auto* coluna = new QVBoxLayout(this);
@@ -472,7 +476,7 @@ void TFrmConsulta::keyPressEvent(QKeyEvent* event) {
 bool TFrmConsulta::eventFilter(QObject* watched, QEvent* event) {
     // A double-click anywhere on the grid picks its current row, as the original's
     // grid did; on an empty grid it picks none.
-    if (watched == DBGrid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (DBGrid && watched == DBGrid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         guarded([&] { DBGridDblClick(); });
         return true;
     }
