@@ -62,20 +62,19 @@ struct BarcodeEncoding {
 };
 BarcodeEncoding encodeBarcode(BarcodeType type, const QString& data);
 
-// The narrowest module (bar) a printed label gets, in millimetres: a hundredth of an
-// inch, three dots of a 300 dpi printer and two of a 203 dpi label printer, the least
-// that the shop's scanners read at those resolutions.
+// The narrowest module (bar) a printed label gets, in millimetres: two dots of a
+// 203 dpi label printer (a quarter of a millimetre), within 2 % of three dots at
+// 300 dpi, the least that scanners read at those resolutions.
 constexpr double kBarcodeModuleMm = 2 * 25.4 / 203;
 // The narrowest width at which the symbol still scans, quiet zones included.
 inline double barcodeMinimumWidthMm(const BarcodeSymbol& symbol) { return symbol.modules * kBarcodeModuleMm; }
 
 // Paints the symbol within `target` (device units), centred in its width. On paper the
 // bars lie on whole dots so that printed bars keep their proportions: the dots of a
-// printer or of a picture of 150 dpi or more, each module a whole number of them and
-// never less than kBarcodeModuleMm when the target has room; in a PDF, which is
-// printed or rasterised later at a resolution not known here, a grid of hundredths of
-// an inch from the page's corner (whole dots at 300 dpi, within 2 % of two dots at
-// 203). On a screen the symbol fills the target.
+// printer or of a picture of 150 dpi or more, each module a whole number of them; in
+// a PDF, which is printed or rasterised later at a resolution not known here, a grid
+// of kBarcodeModuleMm from the page's corner (whole dots at 203 dpi, within 2 % of
+// whole dots at 300). On a screen the symbol fills the target.
 void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeSymbol& symbol);
 
 } // namespace Kordane
