@@ -146,6 +146,7 @@ TFrmPrincipal::TFrmPrincipal(TDmDados& dm, QWidget* parent) : QMainWindow(parent
     FrmPrincipal = this;
 
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PrincipalCentral"));
     auto* coluna = new QVBoxLayout(central);
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
@@ -333,11 +334,13 @@ void TFrmPrincipal::MontaBarraDeStatus() {
     SB->setObjectName(QStringLiteral("SB"));
     SB->setSizeGripEnabled(false);
     const int larguras[6] = {200, 500, 200, 410, 70, 50};
+    // Those widths where the screen has room for them all (1430 pixels); on a smaller
+    // screen each panel gets its share of the bar.
     for (int i = 0; i < 6; ++i) {
         SBPanels[i] = new QLabel(SB);
         SBPanels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
-        SBPanels[i]->setFixedWidth(larguras[i]);
-        SB->addWidget(SBPanels[i]);
+        SBPanels[i]->setMaximumWidth(larguras[i]);
+        SB->addWidget(SBPanels[i], larguras[i]);
     }
 }
 
