@@ -4,9 +4,11 @@
 // With ORVIA_TELAS_PNG naming a folder, each window is also saved there as a picture.
 #include "../backoffice/BackofficeTestSupport.h"
 #include "../backoffice/ReportTestSupport.h"
-#include "BaixaAtualizadorU.h"
 #include "EstiloMetropolis.h"
 #include "ScriptedMessageBoxes.h"
+#include "SangriasU.h"
+#include "UFrmOutrasEntradas.h"
+#include "UFrmOutrasSaidas.h"
 #include "UPrincipal.h"
 #include "Udm.h"
 
@@ -152,10 +154,16 @@ bool dentroDeAreaRolavel(QWidget* w, QWidget* janela) {
     return false;
 }
 
+// Lets the window settle as the event loop would: its layouts done, its events handled.
+void assenta() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // What is wrong with a window as it is shown on its screen.
 QStringList faltasDe(QWidget* janela) {
     QStringList faltas;
-    QCoreApplication::processEvents();
+    assenta();
     const QRect tela = janela->screen()->availableGeometry();
     const bool maximizada = janela->isMaximized() || janela->geometry() == tela;
     if (!maximizada && (janela->width() > tela.width() - kBordas || janela->height() > tela.height() - kTituloEPainel))
@@ -292,6 +300,7 @@ TEST_F(TelasTest, EveryWindowOfTheMenuFitsItsScreenAndCanBeRead) {
                 if (!janela || janela == &principal)
                     return;
                 abertasAqui << nome;
+                assenta(); // what the window does as it opens
                 guardaImagem(janela, nomeDaTela + QLatin1Char('_') + nome);
                 EXPECT_EQ(faltasDe(janela), QStringList()) << nome.toStdString();
                 for (const JanelaDeDentro& d : kDeDentro) {
@@ -309,16 +318,53 @@ TEST_F(TelasTest, EveryWindowOfTheMenuFitsItsScreenAndCanBeRead) {
             };
             quandoAbrir([&](QWidget* w) { examina(w, caminho); });
             abre();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && qobject_cast<TBaixaAtualizador*>(w)) // shown without waiting
-                    examina(w, caminho);
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(); // a modal window shown without waiting (the updater)
             EXPECT_FALSE(abertasAqui.isEmpty()) << "nenhuma janela abriu";
             abertas += abertasAqui.size();
         }
         EXPECT_GE(abertas, 39 + int(std::size(kDeDentro)));
         principal.hide();
     }
+}
+
+// Captions that a window shows in some states only: the status of an open and of a
+// paid document of goods in and out, the withdrawal's panel that changes the master
+// password and its refusals of a password.
+TEST_F(TelasTest, CaptionsOfTheWindowsStatesCanBeRead) {
+    ScriptedMessageBoxes boxes;
+    // A document of the supplier or client 1, paid or not.
+    auto documento = [this](const char* tabela, int paga) {
+        const QString colunas = QLatin1String(tabela) == QLatin1String("entradas") ? QStringLiteral("COD_FOR")
+                                                                                 : QStringLiteral("COD_CLI, COD_TIPO");
+        const QString valores = colunas.contains(u',') ? QStringLiteral("1, 0") : QStringLiteral("1");
+        return QString::number(
+            db.execute(QStringLiteral("insert into %1 (DATA_OUTRA, %2, COD_EMP, CANCELADA, COD_USU) "
+                                      "values ('2024-05-10', %3, 1, :P, :U)")
+                           .arg(QLatin1String(tabela), colunas, valores),
+                       {{"P", paga}, {"U", usuario}})
+                .insertId);
+    };
+    for (int paga : {0, 1}) {
+        SCOPED_TRACE(paga ? "NOTA PAGA" : "EM ABERTO");
+        TFrmOutrasEntradas entradas(dm, usuario);
+        entradas.show();
+        entradas.CarregaParaAlterar(documento("entradas", paga));
+        ASSERT_FALSE(entradas.lbStatus->text().isEmpty());
+        EXPECT_EQ(faltasDe(&entradas), QStringList()) << "entradas";
+        TFrmOutrasSaidas saidas(dm, usuario);
+        saidas.show();
+        saidas.CarregaParaAlterar(documento("outras_saidas", paga));
+        ASSERT_FALSE(saidas.lbStatus->text().isEmpty());
+        EXPECT_EQ(faltasDe(&saidas), QStringList()) << "saídas";
+    }
+
+    TForm_Sangria sangria(dm, usuario);
+    sangria.show();
+    QTest::keyClick(&sangria, Qt::Key_F2);
+    ASSERT_TRUE(sangria.pnSenhaMestre->isVisible());
+    sangria.Label6->show();
+    sangria.Label7->show();
+    EXPECT_EQ(faltasDe(&sangria), QStringList());
 }
 
 } // namespace
