@@ -39,6 +39,7 @@ QTabWidget QGroupBox:disabled { color: #3f5b7d; }
 QPushButton, QToolButton { background-color: #2f78cc; color: white; border: 1px solid #5e98db; padding: 5px 14px; }
 QPushButton:hover, QToolButton:hover { background-color: #3d88de; }
 QPushButton:pressed, QToolButton:pressed { background-color: #174a86; }
+QPushButton:focus { border: 2px solid #ffb900; }
 QPushButton:disabled, QToolButton:disabled { background-color: #5a7fab; color: #b9cbe2; border-color: #6f8fb8; }
 QPushButton[pequeno="true"] { padding: 2px; }
 QLineEdit { background-color: white; color: #1b1b1b; border: 1px solid #8fb3de; padding: 4px; }

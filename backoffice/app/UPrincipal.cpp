@@ -981,6 +981,7 @@ void TFrmPrincipal::Backupdedados1Click() {
 // started the updater, the back office ends.
 void TFrmPrincipal::Atualizar1Click() {
     auto* atualizador = new TBaixaAtualizador(this, [this] { Encerra(); });
+    connect(atualizador, &QDialog::finished, this, &TFrmPrincipal::RetomaTeclado);
     atualizador->show();
 }
 
