@@ -43,10 +43,12 @@ QString pastaDestino() { return Paths::updaterDir(); }
 } // namespace
 
 TBaixaAtualizador::TBaixaAtualizador(QWidget* parent, std::function<void()> encerraPrograma)
-    : QWidget(parent, Qt::Window), versaoLocal(VersaoExe()), encerraPrograma_(std::move(encerraPrograma)) {
+    : QDialog(parent), versaoLocal(VersaoExe()), encerraPrograma_(std::move(encerraPrograma)) {
     setObjectName(QStringLiteral("BaixaAtualizador"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Over the main window, whose menu and keys wait while it is open.
+    setModal(true);
 
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(14, 12, 14, 12);
@@ -56,7 +58,6 @@ TBaixaAtualizador::TBaixaAtualizador(QWidget* parent, std::function<void()> ence
     titulo.setPointSize(titulo.pointSize() + 5);
     titulo.setBold(true);
     lbMsg->setFont(titulo);
-    lbMsg->setStyleSheet(QStringLiteral("color: #174a86;"));
     coluna->addWidget(lbMsg);
 
     auto* g = new QGridLayout;
@@ -349,7 +350,7 @@ void TBaixaAtualizador::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace Kordane

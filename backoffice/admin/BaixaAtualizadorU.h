@@ -3,7 +3,7 @@
 #include "HttpDownload.h"
 
 #include <QElapsedTimer>
-#include <QWidget>
+#include <QDialog>
 #include <functional>
 
 class QCheckBox;
@@ -21,9 +21,9 @@ namespace Kordane {
 // newer version of the system is available and, if so, downloads the provider's
 // updater program into the install folder's Atualizador, with progress, pause and
 // stop; a completed download whose signature the publisher's key verifies is
-// started and the back office ends. Shown without waiting; it frees itself when
-// closed, a running download included.
-class TBaixaAtualizador : public QWidget {
+// started and the back office ends. Shown without waiting, modal and centred over
+// the main window; it frees itself when closed, a running download included.
+class TBaixaAtualizador : public QDialog {
     Q_OBJECT
 public:
     // `encerraPrograma` ends the back office once the updater has started.

@@ -109,6 +109,7 @@ TFrmUsuarios::TFrmUsuarios(TDmDados& dm, int usuarioLogado, QWidget* parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->resizeColumnsToContents(); // the titles whole while the list is empty
     DBGrid1->setMinimumHeight(220);
     g->addWidget(DBGrid1, 4, 0, 1, 4);
     g->setColumnStretch(3, 1);

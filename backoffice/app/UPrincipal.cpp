@@ -59,6 +59,7 @@
 #include "Udm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ TFrmPrincipal::TFrmPrincipal(TDmDados& dm, QWidget* parent) : QMainWindow(parent
     FrmPrincipal = this;
 
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PrincipalCentral"));
     auto* coluna = new QVBoxLayout(central);
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
@@ -186,7 +188,10 @@ void TFrmPrincipal::MontaMenu() {
         QAction* a = menu->addAction(caption);
         a->setShortcut(key);
         if (handler)
-            connect(a, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+            connect(a, &QAction::triggered, this, [this, handler] {
+                guarded([&] { (this->*handler)(); });
+                RetomaTeclado();
+            });
         else
             a->setEnabled(false);
         return a;
@@ -273,7 +278,10 @@ void TFrmPrincipal::MontaBarraDeBotoes() {
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(120);
         if (handler)
-            connect(b, &QToolButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+            connect(b, &QToolButton::clicked, this, [this, handler] {
+                guarded([&] { (this->*handler)(); });
+                RetomaTeclado();
+            });
         else
             b->setEnabled(false);
         linha->addWidget(b);
@@ -314,7 +322,10 @@ void TFrmPrincipal::MontaMonitor() {
         valor->setFont(negrito);
         valor->setStyleSheet(estilo);
         valor->setMinimumWidth(110);
-        connect(valor, &LabelClicavel::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        connect(valor, &LabelClicavel::clicked, this, [this, handler] {
+            guarded([&] { (this->*handler)(); });
+            RetomaTeclado();
+        });
         grade->addWidget(titulo, linha, 0);
         grade->addWidget(valor, linha, 1);
     };
@@ -333,11 +344,13 @@ void TFrmPrincipal::MontaBarraDeStatus() {
     SB->setObjectName(QStringLiteral("SB"));
     SB->setSizeGripEnabled(false);
     const int larguras[6] = {200, 500, 200, 410, 70, 50};
+    // Those widths where the screen has room for them all (1430 pixels); on a smaller
+    // screen each panel gets its share of the bar.
     for (int i = 0; i < 6; ++i) {
         SBPanels[i] = new QLabel(SB);
         SBPanels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
-        SBPanels[i]->setFixedWidth(larguras[i]);
-        SB->addWidget(SBPanels[i]);
+        SBPanels[i]->setMaximumWidth(larguras[i]);
+        SB->addWidget(SBPanels[i], larguras[i]);
     }
 }
 
@@ -368,8 +381,8 @@ void TFrmPrincipal::MontaPainelSuporte() {
     grade->addWidget(fecharX, 0, 1, Qt::AlignRight);
     grade->addWidget(Edit16, 1, 0, 1, 2);
     grade->addWidget(fechar, 2, 1, Qt::AlignRight);
-    connect(fecharX, &LabelClicavel::clicked, Panel5, &QWidget::hide);
-    connect(fechar, &LabelClicavel::clicked, Panel5, &QWidget::hide);
+    connect(fecharX, &LabelClicavel::clicked, this, &TFrmPrincipal::FechaPainelSuporte);
+    connect(fechar, &LabelClicavel::clicked, this, &TFrmPrincipal::FechaPainelSuporte);
     connect(Edit16, &QLineEdit::textChanged, this,
             [this](const QString& text) { guarded([&] { Edit16Change(text); }); });
     Panel5->resize(260, 110);
@@ -710,7 +723,7 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
 
 void TFrmPrincipal::keyPressEvent(QKeyEvent* event) {
     // The window's keys act while no input of the window holds the focus.
-    if (qobject_cast<QLineEdit*>(focusWidget())) {
+    if (auto* campo = qobject_cast<QLineEdit*>(focusWidget()); campo && campo->isVisible()) {
         QMainWindow::keyPressEvent(event);
         return;
     }
@@ -732,6 +745,24 @@ void TFrmPrincipal::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    RetomaTeclado();
+}
+
+// Once a window opened from here has closed (or failed to open), the keys are the
+// main window's again: the menu bar leaves the keyboard mode a menu opened by its
+// keys left it in, and no hidden input keeps them.
+void TFrmPrincipal::RetomaTeclado() {
+    if (encerrado_ || !isVisible() || Panel5->isVisible())
+        return; // ended, or the support panel's field has them
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        return; // a window shown without waiting (the updater) has them
+    activateWindow();
+    Pprincipal->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmPrincipal::FechaPainelSuporte() {
+    Panel5->hide();
+    RetomaTeclado();
 }
 
 void TFrmPrincipal::SpeedButton3Click() {
@@ -931,7 +962,7 @@ void TFrmPrincipal::Edit16Change(const QString& text) {
     if (codigo.isEmpty() || !Passwords::matches(text, codigo))
         return;
     AbreSuporte();
-    Panel5->hide();
+    FechaPainelSuporte();
 }
 
 void TFrmPrincipal::AbreSuporte() {
@@ -957,6 +988,7 @@ void TFrmPrincipal::Backupdedados1Click() {
 // started the updater, the back office ends.
 void TFrmPrincipal::Atualizar1Click() {
     auto* atualizador = new TBaixaAtualizador(this, [this] { Encerra(); });
+    connect(atualizador, &QDialog::finished, this, &TFrmPrincipal::RetomaTeclado);
     atualizador->show();
 }
 

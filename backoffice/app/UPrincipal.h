@@ -149,6 +149,8 @@ private:
     void MontaPainelSuporte();
     void FormShow();
     void Edit16Change(const QString& text);
+    void FechaPainelSuporte();
+    void RetomaTeclado();
     bool ExecutaLogin();
     void PreencheBarraDeStatus();
     bool ConfirmaSaida();

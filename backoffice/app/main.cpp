@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
     if (QScreen* tela = principal.screen())
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
+    principal.activateWindow(); // the keys are the main window's from the start
     return app.exec();
 }

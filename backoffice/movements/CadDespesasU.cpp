@@ -61,7 +61,6 @@ TForm_cadDespesas::TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* pare
     grande.setPointSize(grande.pointSize() + 6);
     grande.setBold(true);
     Titulo->setFont(grande);
-    Titulo->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; }"));
     coluna->addWidget(Titulo);
 
     auto* g = new QGridLayout();

@@ -198,9 +198,10 @@ void TfrmHfechamento::BitBtn1Click() {
                             QStringLiteral("O caixa selecionado já está fechado!"));
         return;
     }
+    // A closed till cannot be opened again here: a stray Enter must not close it.
     if (messageBoxes().ask(MessageBoxes::Icon::Question, QStringLiteral("Aviso"),
                            QStringLiteral("Deseja fechar o caixa atual?"), MessageBoxes::Buttons::YesNo,
-                           MessageBoxes::Answer::Yes) != MessageBoxes::Answer::Yes)
+                           MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;
     // The till's own user and day, and that user's seller code.
     const Db::Value usuario = (*caixa)[u"COD_USU"];

@@ -70,7 +70,8 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     auto invalida = [this, campos](const char* nome, int linha) {
         auto* l = new QLabel(QStringLiteral("Senha invalida"), this);
         l->setObjectName(QString::fromLatin1(nome));
-        l->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+        l->setStyleSheet(
+            QStringLiteral("QLabel { color: white; background-color: #c00000; font-weight: bold; padding: 1px 4px; }"));
         l->hide();
         campos->addWidget(l, linha, 2);
         return l;
@@ -97,7 +98,7 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     auto* baixo = new QHBoxLayout();
     Dica = new QLabel(QStringLiteral("  PARA ALTERAR A SENHA\n  MESTRE PRESSIONE A \n  TECLA - F2"), this);
     Dica->setObjectName(QStringLiteral("Dica"));
-    Dica->setStyleSheet(QStringLiteral("QLabel { color: #1f4e8c; font-weight: bold; }"));
+    Dica->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     baixo->addWidget(Dica);
     baixo->addStretch(1);
     auto botao = [this, baixo](const char* nome, const QString& texto) {
@@ -119,15 +120,15 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     pnSenhaMestre->setFrameShape(QFrame::StyledPanel);
     pnSenhaMestre->setAutoFillBackground(true);
     pnSenhaMestre->setStyleSheet(
-        QStringLiteral("QFrame#pnSenhaMestre { border: 2px solid #1f4e8c; background-color: palette(window); }"));
+        QStringLiteral("QFrame#pnSenhaMestre { border: 2px solid white; background-color: #174a86; }"));
     auto* painel = new QVBoxLayout(pnSenhaMestre);
     auto* barra = new QHBoxLayout();
     auto* titulo = new QLabel(QStringLiteral("Alterer Senha Mestre"), pnSenhaMestre);
-    titulo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #1f4e8c; }"));
+    titulo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     LabelX = new QLabel(QStringLiteral("X "), pnSenhaMestre);
     LabelX->setObjectName(QStringLiteral("LabelX"));
     LabelX->setCursor(Qt::PointingHandCursor);
-    LabelX->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: red; }"));
+    LabelX->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: white; background-color: #c00000; }"));
     LabelX->installEventFilter(this);
     barra->addWidget(titulo, 1);
     barra->addWidget(LabelX);

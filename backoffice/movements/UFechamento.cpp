@@ -49,6 +49,14 @@ TfrmFechamento::TfrmFechamento(TDmDados& dm, int SpCod_Usuario, QWidget* parent)
     grande.setBold(true);
     Label3->setFont(grande);
     coluna->addWidget(Label3);
+    LblSemCaixa = new QLabel(this);
+    LblSemCaixa->setObjectName(QStringLiteral("LblSemCaixa"));
+    LblSemCaixa->setWordWrap(true);
+    QFont negrito = LblSemCaixa->font();
+    negrito.setBold(true);
+    LblSemCaixa->setFont(negrito);
+    LblSemCaixa->hide();
+    coluna->addWidget(LblSemCaixa);
     coluna->addSpacing(8);
 
     Edit1 = new QLineEdit(QString::number(SpCod_Usuario), this);
@@ -142,10 +150,18 @@ void TfrmFechamento::FormShow() {
     zqrCaixa.open();
     caixa_ = zqrCaixa.field(u"COD_CAIXA").toInt();
     dia_ = zqrCaixa.field(u"DATA_ABERTURA").toDate();
-    const bool aberto = zqrCaixa.field(u"STATUS").toString() == QLatin1String("A");
+    const QString status = zqrCaixa.field(u"STATUS").toString();
+    const bool aberto = status == QLatin1String("A");
     Habilita(aberto);
     if (aberto)
         edtSenha->setFocus();
+    // Nothing to close: the user is told why, and where a cashier's till is closed.
+    LblSemCaixa->setVisible(!aberto);
+    if (!aberto)
+        LblSemCaixa->setText((status.isEmpty() ? QStringLiteral("Você não tem caixa aberto hoje.")
+                                               : QStringLiteral("O seu caixa de hoje já está fechado."))
+                             + QStringLiteral(" O caixa de um operador é fechado em Controle de Estoque > "
+                                              "Histórico Fechamentos."));
     Label3->setText(QStringLiteral("Olá ") + usuario.field(u"NOME_USU").toString() + QStringLiteral(" !"));
     DateEdit1->setDate(today());
 }
@@ -158,9 +174,10 @@ void TfrmFechamento::BitBtn1Click() {
         edtSenha->setFocus();
         return;
     }
+    // A closed till cannot be opened again here: a stray Enter must not close it.
     if (messageBoxes().ask(MessageBoxes::Icon::Question, QStringLiteral("Aviso"),
                            QStringLiteral("Deseja fechar o caixa atual?"), MessageBoxes::Buttons::YesNo,
-                           MessageBoxes::Answer::Yes) != MessageBoxes::Answer::Yes)
+                           MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;
 
     const Db::Value vendedor = usuario.field(u"COD_VEND");

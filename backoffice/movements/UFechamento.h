@@ -35,6 +35,8 @@ public:
     Db::Query VendasPorPagamentos; // the closed day's sales per payment method
 
     QLabel* Label3 = nullptr; // "Olá <name> !"
+    // Why there is nothing to close, when there is not (no till of today, or closed).
+    QLabel* LblSemCaixa = nullptr;
     QLineEdit* Edit1 = nullptr; // hidden: the user's code
     QLineEdit* edtUsuario = nullptr;
     QDateEdit* DateEdit1 = nullptr;

@@ -86,6 +86,7 @@ TFrmConsOutrasEntradas::TFrmConsOutrasEntradas(TDmDados& dm, ChamadorDaConsulta*
     BtnConsFor->setObjectName(QStringLiteral("BtnConsFor"));
     BtnConsFor->setToolTip(QStringLiteral("Consultar Fornecedor"));
     BtnConsFor->setFixedWidth(28);
+    BtnConsFor->setProperty("pequeno", true);
     EdtNomeFor = new QLineEdit(GB3);
     EdtNomeFor->setObjectName(QStringLiteral("EdtNomeFor"));
     EdtNomeFor->setReadOnly(true);

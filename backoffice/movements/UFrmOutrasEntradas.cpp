@@ -212,7 +212,7 @@ void TFrmOutrasEntradas::MontaCabecalho() {
     g->addWidget(CbFPgto, 1, 3);
     QWidget* vencimento = DtVencto->comCalendario(QStringLiteral("BtnCalendarioVencto"));
     g->addWidget(vencimento, 1, 4, Qt::AlignLeft);
-    g->addWidget(lbStatus, 0, 5, 2, 2);
+    g->addWidget(lbStatus, 0, 5, 2, 2, Qt::AlignCenter);
     rotulo(QStringLiteral("Cod.Fornecedor *"), 2, 0);
     rotulo(QStringLiteral("Fornecedor"), 2, 1, 4);
     rotulo(QStringLiteral("Total da Nota"), 2, 5);
@@ -224,8 +224,10 @@ void TFrmOutrasEntradas::MontaCabecalho() {
     g->addLayout(fornecedor, 3, 0);
     g->addWidget(EdtNomeFor, 3, 1, 1, 4);
     g->addWidget(EdtTotal, 3, 5, 1, 2);
-    for (QPushButton* b : {BtnConsFor, BtnAddFor})
+    for (QPushButton* b : {BtnConsFor, BtnAddFor}) {
         b->setFixedWidth(28);
+        b->setProperty("pequeno", true);
+    }
     g->setColumnStretch(4, 1);
     const int largura = EdtCodigo->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
     EdtCodigo->setMaximumWidth(largura);
@@ -268,6 +270,7 @@ void TFrmOutrasEntradas::MontaItens() {
     for (QPushButton* b : {BtnConsPro, BtnAddPro}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(28);
+        b->setProperty("pequeno", true);
     }
     EdtNomePro = new QLineEdit(Panel4);
     EdtNomePro->setObjectName(QStringLiteral("EdtNomePro"));
@@ -373,6 +376,7 @@ void TFrmOutrasEntradas::BtnNovoClick() {
     EDedit(this, true);
     DBGrid1->setEnabled(true);
     lbStatus->clear();
+    lbStatus->setStyleSheet(QString());
     Panel3->setEnabled(true);
     Panel4->setEnabled(false);
     EdtData->setText(formatDateBr(today()));
@@ -383,6 +387,7 @@ void TFrmOutrasEntradas::BtnNovoClick() {
 void TFrmOutrasEntradas::BtnCancelarClick() {
     Botoes(QStringLiteral("C"));
     lbStatus->clear();
+    lbStatus->setStyleSheet(QString());
     Panel3->setEnabled(false);
     Panel4->setEnabled(false);
     FechaNota();
@@ -521,7 +526,9 @@ void TFrmOutrasEntradas::btFiltroClick() {
     DtVencto->setData(vencimento == EntradasStore::dataVazia() ? QDate() : vencimento);
     const bool paga = temNota && campo(u"CANCELADA").toInt() != 0;
     lbStatus->setText(paga ? QStringLiteral("NOTA PAGA") : QStringLiteral("EM ABERTO"));
-    lbStatus->setStyleSheet(paga ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
+    // Blue and red read on white, not on the window's blue.
+    lbStatus->setStyleSheet(paga ? QStringLiteral("QLabel { color: blue; background-color: white; padding: 2px 8px; }")
+                                 : QStringLiteral("QLabel { color: darkred; background-color: white; padding: 2px 8px; }"));
     BuscaItens();
     if (const std::optional<qint64> nota = CodigoNota())
         MostraTotal(EntradasStore::totalNota(dm_.conexaoA, *nota));

@@ -237,7 +237,7 @@ void TFrmOutrasSaidas::MontaCabecalho(QWidget* corpo) {
     g->addWidget(BtnConsCli, 1, 3);
     g->addWidget(BtnAddCli, 1, 4);
     g->addWidget(EdtNomecli, 1, 5);
-    g->addWidget(lbStatus, 2, 0, 1, 6);
+    g->addWidget(lbStatus, 2, 0, 1, 6, Qt::AlignLeft);
     g->addWidget(grupoTotal, 0, 6, 3, 1, Qt::AlignRight | Qt::AlignTop);
     g->setColumnStretch(5, 1);
 
@@ -258,7 +258,7 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
     auto numero = [this](const char* nome, bool leitura) {
         auto* e = new EditMoeda(Panel4);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setFixedWidth(100);
+        e->setFixedWidth(90);
         if (leitura) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
@@ -275,6 +275,7 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
         } else {
             b->setIcon(style()->standardIcon(figura));
             b->setFocusPolicy(Qt::NoFocus);
+            b->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 6px; }"));
         }
         b->setToolTip(dica);
         b->setStatusTip(dica);
@@ -290,7 +291,7 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
     EdtNomePro->setObjectName(QStringLiteral("EdtNomePro"));
     EdtNomePro->setReadOnly(true);
     EdtNomePro->setFocusPolicy(Qt::NoFocus);
-    EdtNomePro->setMinimumWidth(200);
+    EdtNomePro->setMinimumWidth(160);
     EdtEstoque = numero("EdtEstoque", true);
     EdtQuant = numero("EdtQuant", false);
     EdtValorUnit = numero("EdtValorUnit", false);
@@ -391,7 +392,9 @@ void TFrmOutrasSaidas::MostraCabecalho() {
 
 void TFrmOutrasSaidas::MostraStatus(bool paga) {
     lbStatus->setText(paga ? QStringLiteral("NOTA PAGA") : QStringLiteral("EM ABERTO"));
-    lbStatus->setStyleSheet(paga ? QStringLiteral("QLabel { color: blue; }") : QStringLiteral("QLabel { color: red; }"));
+    // Blue and red read on white, not on the window's blue.
+    lbStatus->setStyleSheet(paga ? QStringLiteral("QLabel { color: blue; background-color: white; padding: 2px 8px; }")
+                                 : QStringLiteral("QLabel { color: darkred; background-color: white; padding: 2px 8px; }"));
 }
 
 void TFrmOutrasSaidas::LeItens() {
@@ -431,6 +434,7 @@ void TFrmOutrasSaidas::BtnNovoClick() {
     Panel4->setEnabled(false);
     // A new document has no state until its header is saved.
     lbStatus->clear();
+    lbStatus->setStyleSheet(QString());
     EdtData->setText(formatDateBr(today()));
     EdtNomePro->clear();
     EdtData->setFocus();
@@ -546,9 +550,10 @@ void TFrmOutrasSaidas::btFiltroClick() {
         return;
     }
     AbreCabecalho(StrToInt(codigo));
-    if (tb_Outras_Saidas->eof())
+    if (tb_Outras_Saidas->eof()) {
         lbStatus->clear();
-    else
+        lbStatus->setStyleSheet(QString());
+    } else
         MostraStatus(CarregadaPaga());
     LeItens();
     if (!Trim(EdtCodigo->text()).isEmpty())

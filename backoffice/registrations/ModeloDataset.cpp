@@ -19,6 +19,7 @@ GradeDataset::GradeDataset(QWidget* pai, const QString& nome, Db::Query& dados, 
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->verticalHeader()->hide();
     grade_->setModel(modelo_);
+    grade_->resizeColumnsToContents(); // the titles whole while the list is empty
     Db::Query* q = &dados;
     QObject::connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, grade_,
                      [q](const QModelIndex& i) {

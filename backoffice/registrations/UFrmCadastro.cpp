@@ -456,7 +456,15 @@ void TFrmCadastro::showEvent(QShowEvent* event) {
     qApp->installEventFilter(this);
     if (!mostrado_) {
         mostrado_ = true;
-        guarded([&] { FormShow(); });
+        bool abriu = false;
+        guarded([&] {
+            FormShow();
+            abriu = true;
+        });
+        // A window that could not read what it shows has told why and goes: it must
+        // not stay over the main window with nothing in it.
+        if (!abriu)
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
 }
 

@@ -34,6 +34,7 @@ const DescricaoConsulta& TFrmConsProduto::Descricao() {
             {QStringLiteral("PALAVRA CHAVE"), Comparacao::Contem, nome, {nome}, {}, false, {}, {}},
         };
         d.modoInicial = 1;
+        d.focoNoTextoAoMostrar = true; // what the user types is the search's text
         d.semModo = {QString(), Comparacao::Nenhuma, QString(), {cod}, {}, false, {}, {}};
         d.colunaAtivo = QStringLiteral("P.ATIVO_PRO");
         d.direcao = true;

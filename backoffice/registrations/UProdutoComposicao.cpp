@@ -77,6 +77,7 @@ TFrmProdutosComposicao::TFrmProdutosComposicao(TDmDados& dm, TFrmProdutos& produ
     BtnConsProd->setToolTip(QStringLiteral("Consultar Produto"));
     BtnConsProd->setFocusPolicy(Qt::NoFocus);
     BtnConsProd->setFixedWidth(28);
+    BtnConsProd->setProperty("pequeno", true);
     EdtNomePro = new QLineEdit(this);
     EdtNomePro->setObjectName(QStringLiteral("EdtNomePro"));
     EdtNomePro->setReadOnly(true);

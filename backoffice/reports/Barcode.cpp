@@ -1,6 +1,8 @@
 #include "Barcode.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPrinter>
 #include <zint.h>
 
 #include <cmath>
@@ -254,18 +256,27 @@ void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeSymbol& 
 {
     if (symbol.modules <= 0 || target.width() <= 0 || target.height() <= 0)
         return;
-    const double perModule = target.width() / symbol.modules;
-    // Whole dots on paper (printers, PDF and pictures of 150 dpi or more); a screen
-    // shows the symbol at the size asked.
     const QPaintDevice* device = painter.device();
-    const bool paper = device && device->logicalDpiX() >= 150;
-    const bool whole = paper && perModule >= 1.0;
-    const double module = whole ? std::floor(perModule) : perModule;
+    const double dpi = device ? device->logicalDpiX() : 96;
+    bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (device && device->devType() == QInternal::Printer)
+        pdf = static_cast<const QPrinter*>(device)->outputFormat() == QPrinter::PdfFormat;
+    // The grid's dot in device units (none on a screen). A label the label window
+    // accepts has room for modules of kBarcodeModuleMm, which are two dots or more
+    // of a printer; a narrower target gets the widest modules that stay inside it.
+    double dot = 0;
+    if (pdf)
+        dot = dpi * kBarcodeModuleMm / 25.4;
+    else if (dpi >= 150)
+        dot = 1;
+    double module = target.width() / symbol.modules;
+    if (dot > 0)
+        module = std::max(1.0, std::floor(module / dot + 1e-9)) * dot;
     double left = target.left() + (target.width() - module * symbol.modules) / 2;
-    if (whole)
-        left = std::round(left);
+    if (dot > 0)
+        left = std::round(left / dot) * dot;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, !whole);
+    painter.setRenderHint(QPainter::Antialiasing, dot == 0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     for (const BarcodeSymbol::Bar& b : symbol.bars)

@@ -62,10 +62,19 @@ struct BarcodeEncoding {
 };
 BarcodeEncoding encodeBarcode(BarcodeType type, const QString& data);
 
-// Paints the symbol filling `target` (device units), centred in its width. On paper
-// (a device of 150 dpi or more) each module is a whole number of dots wide when the
-// target has room for a dot per module, so that printed bars keep their proportions;
-// on a screen the symbol fills the target.
+// The narrowest module (bar) a printed label gets, in millimetres: two dots of a
+// 203 dpi label printer (a quarter of a millimetre), within 2 % of three dots at
+// 300 dpi, the least that scanners read at those resolutions.
+constexpr double kBarcodeModuleMm = 2 * 25.4 / 203;
+// The narrowest width at which the symbol still scans, quiet zones included.
+inline double barcodeMinimumWidthMm(const BarcodeSymbol& symbol) { return symbol.modules * kBarcodeModuleMm; }
+
+// Paints the symbol within `target` (device units), centred in its width. On paper the
+// bars lie on whole dots so that printed bars keep their proportions: the dots of a
+// printer or of a picture of 150 dpi or more, each module a whole number of them; in
+// a PDF, which is printed or rasterised later at a resolution not known here, a grid
+// of kBarcodeModuleMm from the page's corner (whole dots at 203 dpi, within 2 % of
+// whole dots at 300). On a screen the symbol fills the target.
 void paintBarcode(QPainter& painter, const QRectF& target, const BarcodeSymbol& symbol);
 
 } // namespace Kordane

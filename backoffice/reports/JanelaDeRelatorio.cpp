@@ -71,6 +71,7 @@ QGroupBox* JanelaDeRelatorio::grupoCodigoENome(const QString& titulo, const QStr
     campos.consulta->setObjectName(nomes[2]);
     campos.consulta->setToolTip(dica);
     campos.consulta->setFixedWidth(28);
+    campos.consulta->setProperty("pequeno", true);
     campos.nome = new QLineEdit(grupo);
     campos.nome->setObjectName(nomes[3]);
     campos.nome->setReadOnly(true);

@@ -1,8 +1,10 @@
 #include "UFrmRelCodBarras.h"
 
+#include <QLocale>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kordane {
 
@@ -54,13 +56,43 @@ TFrmRelCodBarras::Separacao TFrmRelCodBarras::separa(const Db::Query& produtos) 
     for (int i = 0; i < produtos.recordCount(); ++i) {
         const Db::Row& r = produtos.row(i);
         const QString barra = r[u"CODIGO_BARRA_PRO"].toString();
-        const BarcodeEncoding e = encodeBarcode(tipo, barra);
-        if (e.ok())
+        const QString motivo = recusa(barra);
+        if (motivo.isEmpty())
             s.aceitos.rows.push_back(r);
         else
-            s.recusados.push_back({r[u"COD_PRO"].toString(), r[u"NOME_PRO"].toString(), barra, e.refusal});
+            s.recusados.push_back({r[u"COD_PRO"].toString(), r[u"NOME_PRO"].toString(), barra, motivo});
     }
     return s;
+}
+
+QString TFrmRelCodBarras::recusa(const QString& barra) const
+{
+    const BarcodeEncoding e = encodeBarcode(tipo, barra);
+    if (!e.ok())
+        return e.refusal;
+    const double precisa = barcodeMinimumWidthMm(*e.symbol);
+    const double cabe = larguraDasBarras();
+    if (precisa <= cabe + 1e-9)
+        return QString();
+    // The narrowest setting that works: the bars' width, and the most columns that
+    // leave room for it.
+    const int pixels = static_cast<int>(std::ceil(precisa / kPixel - 1e-9));
+    int colunasQueCabem = 0;
+    for (int c = 10; c >= 1 && colunasQueCabem == 0; --c) {
+        TFrmRelCodBarras outra = *this;
+        outra.colunas = c;
+        outra.larguraBarras = std::max(larguraBarras, pixels);
+        if (outra.larguraDasBarras() + 1e-9 >= precisa)
+            colunasQueCabem = c;
+    }
+    const QString onde = colunasQueCabem == 0
+                             ? QStringLiteral("mais que a largura da folha: use um código mais curto")
+                             : QStringLiteral("use Tamanho do Cód. Barras %1 ou mais, com até %2 coluna(s)")
+                                   .arg(pixels)
+                                   .arg(colunasQueCabem);
+    return QStringLiteral("etiqueta estreita demais para ser lida: as barras deste código precisam de %1 mm de "
+                          "largura e cabem %2 mm (%3)")
+        .arg(QLocale().toString(precisa, 'f', 1), QLocale().toString(cabe, 'f', 1), onde);
 }
 
 ReportTemplate TFrmRelCodBarras::modelo() const

@@ -35,9 +35,14 @@ public:
         Db::ResultSet aceitos; // the rows that get a label, in their order
         std::vector<Recusa> recusados;
     };
-    // The products of the query, split by whether the type prints their barcode
-    // exactly as it is stored (the point of sale sells by that text).
+    // The products of the query, split by whether their label prints a barcode that
+    // scans back as the code exactly as it is stored (the point of sale sells by that
+    // text): the type must take the code, and the label must have room for bars of
+    // modules that scan (kBarcodeModuleMm).
     Separacao separa(const Db::Query& produtos) const;
+    // Why the label of this code would not scan, naming the narrowest width that
+    // works when the label is too narrow; empty when it prints.
+    QString recusa(const QString& barra) const;
 
     // The sheet's report.
     ReportTemplate modelo() const;

@@ -29,7 +29,7 @@ QString textoDasRecusas(const std::vector<TFrmRelCodBarras::Recusa>& recusas, Ba
 {
     QStringList linhas;
     linhas << QStringLiteral("%1 produto(s) ficaram sem etiqueta: o código de barras não pode ser impresso como %2 "
-                             "sem virar outro código.")
+                             "de modo que seja lido exatamente como está cadastrado.")
                   .arg(recusas.size())
                   .arg(barcodeTypeDisplayName(tipo))
            << QString();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -39,6 +40,7 @@ TFrmVisualizaRelatorio::TFrmVisualizaRelatorio(std::shared_ptr<ReportDocument> d
     setSizeGripEnabled(true);
 
     auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("BarraDoRelatorio"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto button = [&](const QString& name, const QString& text, QStyle::StandardPixmap icon, const QString& tip) {
         auto* b = new QToolButton(bar);
@@ -166,9 +168,11 @@ TFrmVisualizaRelatorio::TFrmVisualizaRelatorio(std::shared_ptr<ReportDocument> d
     layoutTimer_.setInterval(0);
     connect(&layoutTimer_, &QTimer::timeout, this, [this] { layoutMore(); });
 
-    resize(1000, 720);
-    if (QWidget* screenOwner = parent ? parent->window() : nullptr)
-        resize(screenOwner->size().expandedTo(QSize(800, 600)));
+    // As large as the screen leaves room for, with the window's title and the desktop's
+    // panel: a page reads at 100 %, and the whole tool bar shows.
+    const QScreen* tela = parent ? parent->screen() : screen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(area.width() - 24, area.height() - 96);
 
     // The first page (and the one after it, so the first is final) at once; the rest
     // while the user looks.

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -146,18 +147,28 @@ std::shared_ptr<ReportDocument> folhaDe(const TFrmRelCodBarras& folha, const QSt
     return doc;
 }
 
-// The codes a barcode reader finds on the first page drawn at 300 dpi.
-QStringList lidos(ReportDocument& doc, const QString& pasta, B tipo, double alturaMm) {
-    const QString png = pasta + QStringLiteral("/folha.png");
-    const QImage pagina = renderReportPage(doc, 0, 300);
-    // Only the labels' part of the page: the reader takes less time over it.
-    EXPECT_TRUE(pagina.copy(0, 0, pagina.width(), qMin(pagina.height(), qRound(alturaMm * 300 / 25.4))).save(png));
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png});
-    zbar.waitForFinished(60000);
+// Runs the commands, a few at a time; their outputs in their order.
+QStringList executa(const QList<QStringList>& comandos) {
+    QStringList saidas(comandos.size());
+    constexpr int kAoMesmoTempo = 4;
+    for (qsizetype i = 0; i < comandos.size(); i += kAoMesmoTempo) {
+        std::vector<std::unique_ptr<QProcess>> lote;
+        for (qsizetype j = i; j < std::min(comandos.size(), i + kAoMesmoTempo); ++j) {
+            lote.push_back(std::make_unique<QProcess>());
+            lote.back()->start(comandos[j].front(), comandos[j].mid(1));
+        }
+        for (size_t j = 0; j < lote.size(); ++j) {
+            lote[j]->waitForFinished(60000);
+            saidas[i + qsizetype(j)] = QString::fromLatin1(lote[j]->readAllStandardOutput());
+        }
+    }
+    return saidas;
+}
+
+// The codes a barcode reader found (zbarimg's output), as the point of sale receives them.
+QStringList lidos(const QString& saida, B tipo) {
     QStringList out;
-    for (const QString& linha : QString::fromLatin1(zbar.readAllStandardOutput()).split(QLatin1Char('\n'),
-                                                                                         Qt::SkipEmptyParts)) {
+    for (const QString& linha : saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QString lido = linha;
         if (tipo == B::Code39Extended)
             lido = code39FullAscii(lido);
@@ -170,45 +181,107 @@ QStringList lidos(ReportDocument& doc, const QString& pasta, B tipo, double altu
     return out;
 }
 
-// Every code a type accepts, drawn on the sheet as the user prints it, reads back as
-// exactly the stored text: on the sheet of 2 columns with the default bar width,
-// and on the narrow labels of 10 columns for the short codes.
-TEST(Etiquetas, EveryAcceptedCodeReadsBackAsStored) {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-        << "zbarimg (Debian's zbar-tools) is missing: run scripts/install-deps.sh";
+QStringList zbarimg(const QString& png) { return {QStringLiteral("zbarimg"), QStringLiteral("-q"), QStringLiteral("--raw"), png}; }
+
+// Every label the window accepts scans back as exactly the stored code, for every
+// type and column count with the window's other settings as it opens: the sheet
+// exported as PDF and rasterised at 203 dpi (a label printer) and at 300 dpi, and
+// drawn straight onto the dots of a printer of each resolution. A label too narrow
+// for bars that scan is refused, naming the narrowest setting that works, and that
+// setting works.
+TEST(Etiquetas, EveryLabelTheWindowAcceptsScansAt203And300Dpi) {
+    for (const char* programa : {"zbarimg", "pdftoppm"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+            << programa << " is missing: run scripts/install-deps.sh";
     QTemporaryDir pasta;
-    struct Caso {
+    struct Tipo {
         B tipo;
-        QStringList codigos;
-        int colunas = 2;
+        QStringList codigos; // the longest a shop uses, and the type's own characters
     };
-    const Caso casos[] = {
-        {B::Ean13, {QStringLiteral("7891234567895"), QStringLiteral("7896004000015")}},
-        {B::Ean8, {QStringLiteral("12345670"), QStringLiteral("96385074")}},
-        {B::Code39, {QStringLiteral("ABC-12"), QStringLiteral("PAO 500G")}},
-        {B::Code39Extended, {QStringLiteral("Cafe-500g"), QStringLiteral("7891234567895")}},
-        {B::Code93, {QStringLiteral("XPTO-9"), QStringLiteral("12345")}},
-        {B::Code93Extended, {QStringLiteral("arroz 5kg")}},
-        {B::Code128A, {QStringLiteral("Abc 12"), QStringLiteral("7891234567895")}},
-        {B::Code128B, {QStringLiteral("x/y+z"), QStringLiteral("00012")}},
-        {B::CodaBar, {QStringLiteral("7891234567895"), QStringLiteral("A40156B")}},
-        {B::Ean128A, {QStringLiteral("10ABC123"), QStringLiteral("7891234567895")}},
+    const QString ean13 = QStringLiteral("7891234567895");
+    const Tipo tipos[] = {
+        {B::CodaBar, {ean13, QStringLiteral("A40156B"), QStringLiteral("12-34")}},
+        {B::Code128A, {ean13, QStringLiteral("Abc 12")}},
+        {B::Code128B, {ean13, QStringLiteral("x/y+z"), QStringLiteral("00012"), QStringLiteral("A1")}},
+        {B::Code39, {ean13, QStringLiteral("ABC-12"), QStringLiteral("PAO 500G")}},
+        {B::Code39Extended, {ean13, QStringLiteral("Cafe-500g"), QStringLiteral("12")}},
+        {B::Code93, {ean13, QStringLiteral("XPTO-9"), QStringLiteral("12345")}},
+        {B::Code93Extended, {ean13, QStringLiteral("arroz 5kg")}},
+        {B::Ean128A, {ean13, QStringLiteral("10ABC123")}},
         {B::Ean128B, {QStringLiteral("3102001234"), QStringLiteral("Lote 7")}},
-        {B::Ean13, {QStringLiteral("7891234567895")}, 10},
-        {B::Ean8, {QStringLiteral("12345670")}, 10},
-        {B::Code128B, {QStringLiteral("A1"), QStringLiteral("123456")}, 10},
+        {B::Ean13, {ean13, QStringLiteral("7896004000015")}},
+        {B::Ean8, {QStringLiteral("12345670"), QStringLiteral("96385074")}},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(barcodeTypeName(c.tipo).toStdString() + " " + std::to_string(c.colunas));
-        TFrmRelCodBarras folha;
-        folha.tipo = c.tipo;
-        folha.colunas = c.colunas;
-        auto doc = folhaDe(folha, c.codigos);
-        QStringList esperados = c.codigos;
-        esperados.sort();
-        const double altura = 10 + folha.alturaCelula() * ((c.codigos.size() + c.colunas - 1) / c.colunas) + 5;
-        EXPECT_EQ(lidos(*doc, pasta.path(), c.tipo, altura), esperados);
+    static const QRegularExpression sugestao(QStringLiteral("Tamanho do Cód. Barras (\\d+) ou mais, com até (\\d+) coluna"));
+    struct Leitura {
+        QString png;
+        B tipo;
+        QStringList esperados;
+        std::string onde;
+    };
+    std::vector<Leitura> leituras;
+    QList<QStringList> rasterizacoes;
+    int etiquetas = 0;
+    for (const Tipo& t : tipos) {
+        for (int colunas = 1; colunas <= 10; ++colunas) {
+            SCOPED_TRACE(barcodeTypeName(t.tipo).toStdString() + ", " + std::to_string(colunas) + " coluna(s)");
+            TFrmRelCodBarras folha;
+            folha.tipo = t.tipo;
+            folha.colunas = colunas;
+            QStringList aceitos;
+            for (const QString& codigo : t.codigos) {
+                const QString motivo = folha.recusa(codigo);
+                if (motivo.isEmpty()) {
+                    aceitos << codigo;
+                    continue;
+                }
+                EXPECT_GT(colunas, 2) << "the sheet as the window opens prints " << codigo.toStdString();
+                const QRegularExpressionMatch m = sugestao.match(motivo);
+                ASSERT_TRUE(m.hasMatch()) << motivo.toStdString();
+                TFrmRelCodBarras larga = folha;
+                larga.larguraBarras = m.captured(1).toInt();
+                larga.colunas = m.captured(2).toInt();
+                EXPECT_LT(larga.colunas, colunas);
+                EXPECT_EQ(larga.recusa(codigo), QString()) << motivo.toStdString();
+                larga.larguraBarras -= 1;
+                EXPECT_NE(larga.recusa(codigo), QString()) << "the narrowest width that works";
+            }
+            if (aceitos.isEmpty())
+                continue;
+            etiquetas += aceitos.size();
+            auto doc = folhaDe(folha, aceitos);
+            QStringList esperados = aceitos;
+            esperados.sort();
+            // Only the labels' part of the page: the reader takes less time over it.
+            const double alturaMm = 10 + folha.alturaCelula() * ((aceitos.size() + colunas - 1) / colunas) + 2;
+            const QString nome = QStringLiteral("%1-%2").arg(barcodeTypeName(t.tipo)).arg(colunas);
+            const QString pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
+            writeReportPdf(*doc, pdf);
+            for (int dpi : {203, 300}) {
+                const int largura = qRound(210 / 25.4 * dpi), altura = qRound(alturaMm / 25.4 * dpi);
+                const QString base = pasta.filePath(QStringLiteral("%1-pdf-%2").arg(nome).arg(dpi));
+                rasterizacoes << QStringList{QStringLiteral("pdftoppm"), QStringLiteral("-r"), QString::number(dpi),
+                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), QStringLiteral("-W"), QString::number(largura),
+                                             QStringLiteral("-H"), QString::number(altura), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, base};
+                leituras.push_back({base + QStringLiteral(".png"), t.tipo, esperados,
+                                    nome.toStdString() + " PDF at " + std::to_string(dpi) + " dpi"});
+                const QString impressa = pasta.filePath(QStringLiteral("%1-impressora-%2.png").arg(nome).arg(dpi));
+                ASSERT_TRUE(renderReportPage(*doc, 0, dpi).copy(0, 0, largura, altura).save(impressa));
+                leituras.push_back({impressa, t.tipo, esperados,
+                                    nome.toStdString() + " drawn on the dots of a " + std::to_string(dpi) + " dpi printer"});
+            }
+        }
     }
+    executa(rasterizacoes);
+    QList<QStringList> leitores;
+    for (const Leitura& l : leituras)
+        leitores << zbarimg(l.png);
+    const QStringList saidas = executa(leitores);
+    for (size_t i = 0; i < leituras.size(); ++i)
+        EXPECT_EQ(lidos(saidas[qsizetype(i)], leituras[i].tipo), leituras[i].esperados) << leituras[i].onde;
+    EXPECT_GT(etiquetas, 100);
 }
 
 // Labels side by side, line after line, page after page; the bars never wider than
@@ -351,6 +424,18 @@ TEST_F(EtiquetasTest, TheWindowMakesTheSheetOfItsProducts) {
     EXPECT_THAT(recusas, HasSubstr("como EAN-13"));
     EXPECT_THAT(recusas, HasSubstr("BALA DE GOMA (12345670): o EAN-13 tem 13 dígitos, este código tem 8"));
     EXPECT_THAT(recusas, HasSubstr("PAO DE FORMA (ABC-12a): o EAN-13 só tem dígitos"));
+
+    // Ten columns leave no room for EAN-13 bars that scan: the label is refused,
+    // naming the setting that prints it.
+    boxes.clear();
+    f.spColunas->setValue(10);
+    f.BitBtn1->click();
+    EXPECT_EQ(reports.runs.size(), 2u) << "no sheet: nothing left to print";
+    EXPECT_THAT(boxes.last().toStdString(),
+                HasSubstr("CAFE TORRADO 500G (7891234567895): etiqueta estreita demais para ser lida: as barras deste "
+                          "código precisam de 28,3 mm de largura e cabem 15,0 mm (use Tamanho do Cód. Barras 107 ou "
+                          "mais, com até 5 coluna(s))"));
+    f.spColunas->setValue(3);
 
     // Nothing the type can print: the reasons and no sheet.
     f.cbxTipoBarras->setCurrentText(QStringLiteral("bcEAN8"));

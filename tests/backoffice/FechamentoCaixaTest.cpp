@@ -344,6 +344,7 @@ TEST_F(FechamentoJanela, ClosesTheLoggedUsersTillAfterThePassword) {
     EXPECT_EQ(f.edtUsuario->text(), QStringLiteral("ANA"));
     EXPECT_EQ(f.DateEdit1->date(), kDia);
     EXPECT_EQ(habilitados(f), QStringLiteral("1111"));
+    EXPECT_FALSE(f.LblSemCaixa->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), f.edtSenha);
 
     {
@@ -365,6 +366,7 @@ TEST_F(FechamentoJanela, ClosesTheLoggedUsersTillAfterThePassword) {
     digita(f.edtSenha, QStringLiteral("1234"));
     QTest::keyClick(f.edtSenha, Qt::Key_Return);
     EXPECT_EQ(boxes.shown().back().caption, QStringLiteral("Aviso"));
+    EXPECT_EQ(boxes.shown().back().defaultAnswer, MessageBoxes::Answer::No) << "a stray Enter closes nothing";
     EXPECT_EQ(linhaDoCaixa(caixaAna)[u"STATUS"].toString(), QStringLiteral("A"));
 
     // Past midnight: still the sums of the till's day.
@@ -390,16 +392,23 @@ TEST_F(FechamentoJanela, ClosesTheLoggedUsersTillAfterThePassword) {
         EXPECT_THAT(pdf, HasSubstr(t));
 }
 
-// Nothing to close: no till of today for the user, or it is closed already.
+// Nothing to close: no till of today for the user, or it is closed already. The
+// window says which, and where a cashier's till is closed.
 TEST_F(FechamentoJanela, OffersNothingWithoutAnOpenTillOfToday) {
     agora(QDateTime(kDia, QTime(18, 0)));
     db.execute(QStringLiteral("delete from caixa where COD_CAIXA = :C"), {{"C", caixaBia}});
     db.execute(QStringLiteral("update caixa set STATUS = 'F' where COD_CAIXA = :C"), {{"C", caixaAna}});
-    for (qint64 u : {ana, bia}) {
+    const std::pair<qint64, QString> casos[] = {{ana, QStringLiteral("O seu caixa de hoje já está fechado.")},
+                                                {bia, QStringLiteral("Você não tem caixa aberto hoje.")}};
+    for (const auto& [u, motivo] : casos) {
         SCOPED_TRACE(u);
         ScriptedMessageBoxes boxes;
         TfrmFechamento f(dm, static_cast<int>(u));
         f.show();
+        EXPECT_TRUE(f.LblSemCaixa->isVisible());
+        EXPECT_EQ(f.LblSemCaixa->text(), motivo + QStringLiteral(" O caixa de um operador é fechado em Controle de "
+                                                                 "Estoque > Histórico Fechamentos."));
+        EXPECT_TRUE(boxes.shown().empty()) << "said in the window, without a box";
         EXPECT_EQ(habilitados(f), QStringLiteral("0000"));
         EXPECT_TRUE(f.BitBtn2->isEnabled());
         f.BitBtn2->click();
@@ -457,6 +466,7 @@ TEST_F(HistoricoJanela, ClosesAPastOpenTillWithTheSumsOfItsDay) {
     boxes.clear();
     boxes.expectQuestion(QStringLiteral("Deseja fechar o caixa atual?"), MessageBoxes::Answer::Yes);
     f->BitBtn1->click();
+    EXPECT_EQ(boxes.shown().front().defaultAnswer, MessageBoxes::Answer::No) << "a stray Enter closes nothing";
     EXPECT_EQ(boxes.last(), QStringLiteral("Caixa fechado com sucesso!"));
     confereFechado(caixaAna, kDia.addDays(3));
     outrosIntactos();

@@ -12,7 +12,9 @@
 #include "UFrmUnidadesMedidas.h"
 #include "Udm.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -107,6 +109,15 @@ TEST_F(JanelasTest, ARememberedPlaceIsBroughtWithinTheScreen) {
             EXPECT_EQ(busca.size(), c.guardado.size()) << "a size that fits is kept";
         }
     }
+}
+
+TEST_F(JanelasTest, TheProductSearchTakesWhatIsTypedAsItOpens) {
+    TFrmConsProduto busca(dm);
+    busca.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&busca));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("arroz"));
+    EXPECT_EQ(busca.EdtCons->text(), QStringLiteral("ARROZ"));
+    EXPECT_EQ(busca.ComboCons->currentText(), QStringLiteral("NOME"));
 }
 
 TEST_F(JanelasTest, TheToolbarShowsItsStateAndItsFocus) {

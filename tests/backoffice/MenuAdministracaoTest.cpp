@@ -17,7 +17,8 @@ using namespace Kordane;
 namespace {
 
 // The menu entries of the company record and backup open their windows modally;
-// the updater's is shown without waiting and stays until it is closed.
+// the updater's is shown without waiting, modal over the main window, and stays until
+// it is closed.
 TEST(MenuAdministracaoTest, TheMenuOpensTheWindows) {
     RaizDeTeste raiz;
     ScriptedMessageBoxes boxes;
@@ -41,15 +42,20 @@ TEST(MenuAdministracaoTest, TheMenuOpensTheWindows) {
         a->trigger();
         EXPECT_TRUE(abriu);
     }
+    // The updater is shown without waiting, over the main window, whose menu and keys
+    // wait while it is open.
     QAction* atualizar = acaoDoMenu(principal.Menu, QStringLiteral("Atualizar"));
     ASSERT_NE(atualizar, nullptr);
-    atualizar->trigger();
+    principal.resize(1000, 700);
     atualizar->trigger();
     const QList<TBaixaAtualizador*> janelas = principal.findChildren<TBaixaAtualizador*>();
-    ASSERT_EQ(janelas.size(), 2) << "a new window each time";
+    ASSERT_EQ(janelas.size(), 1);
     QPointer<TBaixaAtualizador> primeira = janelas[0];
     EXPECT_TRUE(primeira->isVisible());
-    EXPECT_FALSE(primeira->isModal());
+    EXPECT_TRUE(primeira->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), primeira.data());
+    EXPECT_LE((primeira->frameGeometry().center() - principal.frameGeometry().center()).manhattanLength(), 4)
+        << "centred over the main window";
     primeira->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(primeira.isNull()) << "it frees itself when closed";

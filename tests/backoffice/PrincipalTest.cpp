@@ -655,5 +655,93 @@ TEST_F(PrincipalTest, SettingsAndTheTillWindowsOpenFromHere) {
     EXPECT_EQ(boxes.last(), QStringLiteral("Arquivo de destino existe e foi criada uma cópia com sucesso."));
 }
 
+// The main window keeps answering Esc, F7 and F9 whatever happened before: a window
+// opened from the menu by the keyboard and closed with Esc, the support panel opened
+// and closed, the support console opened and closed, a window that failed to open.
+TEST_F(PrincipalTest, TheMainWindowAnswersItsKeysAfterAnyWindow) {
+    RaizDeTeste::instalacao().writeString(QStringLiteral("suporte"), QStringLiteral("CodigoAcesso"),
+                                          QStringLiteral("abc1"));
+    struct Caso {
+        const char* nome;
+        std::function<void(PrincipalComSuporte&, TDmDados&, ScriptedMessageBoxes&)> antes;
+    };
+    auto fechaComEsc = [](QWidget* janela) {
+        ASSERT_NE(janela, nullptr);
+        QTest::keyClick(janela, Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    };
+    const Caso casos[] = {
+        {"a window of the menu opened by its keys and closed with Esc",
+         [&](PrincipalComSuporte& p, TDmDados&, ScriptedMessageBoxes&) {
+             QTest::keyClick(p.windowHandle(), Qt::Key_C, Qt::AltModifier);
+             QTRY_VERIFY(QApplication::activePopupWidget());
+             quandoAbrir(fechaComEsc);
+             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return); // "&Empresa"
+         }},
+        {"the support panel opened and closed",
+         [](PrincipalComSuporte& p, TDmDados&, ScriptedMessageBoxes&) {
+             QAction* suporte = acaoDoMenu(p.Menu, QStringLiteral("Suporte"));
+             suporte->trigger();
+             ASSERT_EQ(QApplication::focusWidget(), p.Edit16);
+             QTest::mouseClick(p.Panel5->findChild<QWidget*>(QStringLiteral("LabelX")), Qt::LeftButton);
+             ASSERT_TRUE(p.Panel5->isHidden());
+         }},
+        {"the support console opened and closed",
+         [](PrincipalComSuporte& p, TDmDados&, ScriptedMessageBoxes&) {
+             p.Suporte1Click();
+             QTest::keyClicks(p.Edit16, QStringLiteral("abc1"));
+             ASSERT_EQ(p.aberturas, 1);
+             ASSERT_TRUE(p.Panel5->isHidden());
+         }},
+        {"the products' window that could not read its products",
+         [](PrincipalComSuporte& p, TDmDados& dm, ScriptedMessageBoxes& boxes) {
+             const Db::ConnectionSettings antes = dm.conexaoA.settings();
+             apontaParaServidorMorto(dm.conexaoA);
+             QString deixada;
+             quandoAbrir([&deixada](QWidget* janela) {
+                 QCoreApplication::processEvents(); // what the window does as it opens
+                 if (!janela || !janela->isVisible())
+                     return;
+                 deixada = janela->metaObject()->className();
+                 janela->close();
+             });
+             QTest::keyClick(p.windowHandle(), Qt::Key_F4);
+             QCoreApplication::processEvents();
+             dm.conexaoA.setSettings(antes);
+             EXPECT_EQ(deixada, QString()) << "a window left open over the main window";
+             ASSERT_EQ(boxes.shown().size(), 1u) << "the failure is told";
+             EXPECT_EQ(boxes.shown()[0].icon, MessageBoxes::Icon::Error);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedMessageBoxes boxes;
+        RecordingLauncher launcher;
+        TDmDados dm;
+        PrincipalComSuporte principal(dm);
+        principal.show();
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        c.antes(principal, dm, boxes);
+        QCoreApplication::processEvents();
+        boxes.clear();
+
+        boxes.expectQuestion(QStringLiteral("Deseja abrir a tela de vendas"), Answer::No);
+        QTest::keyClick(principal.windowHandle(), Qt::Key_F9);
+        QString aberta;
+        quandoAbrir([&aberta](QWidget* janela) {
+            aberta = janela ? janela->metaObject()->className() : "";
+            if (janela)
+                janela->close();
+        });
+        QTest::keyClick(principal.windowHandle(), Qt::Key_F7);
+        EXPECT_EQ(aberta, QStringLiteral("Kordane::TForm_Configuracao"));
+        boxes.expectQuestion(QStringLiteral("Deseja fechar o sistema pdv?"), Answer::No);
+        QTest::keyClick(principal.windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(boxes.texts().size(), 2) << boxes.texts().join(u'|').toStdString();
+        EXPECT_FALSE(principal.encerrado());
+    }
+}
+
 
 } // namespace
