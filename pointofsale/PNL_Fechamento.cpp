@@ -290,6 +290,10 @@ void TFrmVendas::EDT_CondPagtoChangeTracking() {
     }
     // Without a method there is no surcharge either.
     mostraTotais();
+    // A discount the new total no longer holds (a card's surcharge gone) is given up:
+    // no total below zero is ever shown.
+    if (fechamento_.discountTooLarge())
+        EdtDesconto->setText(kZero);
     // Code 4 has its receive date instead of the change.
     const bool dataEscolhida = codigoPagamento() == 4;
     mostraTroco(!dataEscolhida);
@@ -504,7 +508,7 @@ bool TFrmVendas::vendaGravadaApesarDe(qint64 numero, const QString& erro) {
                             .arg(numeroVenda(numero), erro));
         return true;
     }
-    showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + erro);
+    showError(QStringLiteral("Erro ao finalizar a venda!\nObs: ") + erro);
     return false;
 }
 

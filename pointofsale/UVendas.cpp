@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "Guarded.h"
+#include "KeyBursts.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -122,6 +123,8 @@ void TFrmVendas::criaControles() {
     rectQtd->setObjectName(QStringLiteral("rectQtd"));
     mskQuantidade = campo(rectQtd, QStringLiteral("mskQuantidade"), QStringLiteral("1,000"), 24);
     mskQuantidade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    leitorQuantidade_ = new ScanGuard(mskQuantidade, ScanGuard::Uso::Quantidade);
+    leitorCodigo_ = new ScanGuard(mskCodigo, ScanGuard::Uso::CodigoDeBarras);
     Label5 = legenda(QStringLiteral("Preço Unitário"), central, QStringLiteral("Label5"));
     rectVlUni = new TRectangle(central);
     rectVlUni->setObjectName(QStringLiteral("rectVlUni"));
@@ -520,6 +523,12 @@ void TFrmVendas::SpeedButton2Click() {
     mostraTotais();
     // What the field holds is typed over.
     foca(EDT_Cliente);
+    // A credit method chosen before more items came in: its test again, on the total
+    // as it is now (the payment field may not be left again before the finish).
+    const std::optional<qint64> codigo = codigoPagamento();
+    if (codigo && SaleClosingTotals::testsCredit(*codigo) &&
+        !SaleClosingTotals::withinCredit(creditoDisponivel(), fechamento_.total()))
+        showInformation(QStringLiteral("O limite do cliente é menor do que o valor da venda!"));
 }
 
 void TFrmVendas::SpeedButton4Click() {
@@ -620,8 +629,13 @@ bool TFrmVendas::grdVendasKeyDown() {
         cdsitensVendas.removeAt(linha);
         modeloVendas_->refresh();
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
+        // Nothing of the removed line stays on the entry: the next scans count one by
+        // one again.
         mostraPreco(Money());
         mostraTotalItem(Money());
+        mostraQuantidade(Money::fromInt(1));
+        lbPRODUTO->clear();
+        carregaLogo();
         mskCodigo->setFocus();
     }
     return true;
@@ -724,7 +738,12 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         } else if (watched == mskQuantidade && ehEnter(tecla)) {
-            guarded([this] { mskQuantidadeKeyDown(); });
+            guarded([this, tecla] {
+                if (leitorQuantidade_->lido(tecla))
+                    recusaLeituraNaQuantidade();
+                else
+                    mskQuantidadeKeyDown();
+            });
             return true;
         } else if (watched == edtValorUni && ehEnter(tecla)) {
             EdtTotal->setFocus();
@@ -811,6 +830,16 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, this, [this] { guarded([this] { edtTotalItemExit(); }); });
         break;
     }
+    case QEvent::MouseButtonRelease:
+        // A click in the quantity: what is typed next replaces it, as when Enter
+        // brought the caret there (unless the mouse chose part of it).
+        if (watched == mskQuantidade && !mskQuantidade->isReadOnly()) {
+            mskQuantidade->event(event);
+            if (!mskQuantidade->hasSelectedText())
+                mskQuantidade->selectAll();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
         if (watched == ImgLogo || watched == lbAvisos || watched == EdtTotal) {
             escondeFechamento();

@@ -20,6 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimer;
+class ScanGuard;
 
 namespace Pellion {
 
@@ -169,6 +170,8 @@ public:
     void mskCodigoKeyDown();
     void mskQuantidadeKeyDown();
     void mskQuantidadeChange();
+    // The most one line sells: a quantity above it is refused.
+    static Money quantidadeMaxima() { return Money::fromInt(99999); }
     void edtValorUniExit();
     void edtTotalItemExit();
     void AddItemVenda();
@@ -247,6 +250,12 @@ private:
     TDmDados* dm_;
     SaleCartModel* modeloVendas_ = nullptr;
     Db::TableModel* modeloProduto_ = nullptr;
+    // What the scanner typed: a code in the quantity is no quantity, and each scan
+    // stands alone in the barcode field.
+    ScanGuard* leitorQuantidade_ = nullptr;
+    ScanGuard* leitorCodigo_ = nullptr;
+    // A code read into the quantity field: refused, the quantity as it was.
+    void recusaLeituraNaQuantidade();
     // The pick grid waits until the scanner has sent the whole barcode.
     QTimer* tmrGradeProduto_ = nullptr;
     QString textoGradeProduto_;
