@@ -224,11 +224,16 @@ void TFrmVendas::devolveFoco(QWidget* campo) {
 }
 
 void TFrmVendas::aoSairDoCampo(QObject* campo) {
+    if (saidasPendentes_.contains(campo))
+        return;
+    saidasPendentes_.append(campo);
     // Once the focus change is over: a message box must not open inside it.
     QTimer::singleShot(0, this, [this, campo] {
+        saidasPendentes_.removeAll(campo);
         guarded([this, campo] {
-            // Only while the panel is shown, and not when the cashier is back in the field.
-            if (PNL_Fechamento->isHidden() || QApplication::focusWidget() == campo)
+            // Only while the panel is shown, and not when the cashier is back in the
+            // field (the window's own focus: it holds it while it is not active too).
+            if (PNL_Fechamento->isHidden() || focusWidget() == campo)
                 return;
             if (campo == EDT_Cliente)
                 EDT_ClienteExit();

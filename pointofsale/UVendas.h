@@ -243,6 +243,8 @@ private:
     // Puts the focus back in a field whose exit was refused, without that counting
     // as leaving the field the focus had gone to.
     void devolveFoco(QWidget* campo);
+    // Runs the exit rules of a field once the focus change is over (once, however it
+    // was left).
     void aoSairDoCampo(QObject* campo);
     void teclaEsc();
     void terminaPrograma(int codigo);
@@ -267,6 +269,8 @@ private:
     Money precoItem_;
     Money totalItem_;
     bool devolvendoFoco_ = false;
+    // Fields whose exit rules are waiting for the focus change to end.
+    QList<QObject*> saidasPendentes_;
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };

@@ -1045,4 +1045,23 @@ TEST_F(FechamentoTest, TheCreditTestFollowsTheSaleWhenThePanelComesBack) {
     EXPECT_EQ(lines(), 0);
 }
 
+// Leaving the payment field by Enter tests the credit also when the window system
+// sends the window no focus change (it does not hold it active).
+TEST_F(FechamentoTest, LeavingThePaymentFieldTestsTheCreditInAnInactiveWindowToo) {
+    product("111", "100", "S", "71,92");
+    const qint64 joana = customer(QStringLiteral("JOANA"), "41,32");
+    openSaleWith({{"111", ""}});
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    ASSERT_FALSE(w->isActiveWindow());
+    QTest::keyClicks(w->EDT_Cliente, QString::number(joana));
+    press(w->EDT_Cliente);
+    QTest::keyClicks(w->EDT_CondPagto, QStringLiteral("2"));
+    press(w->EDT_CondPagto);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O limite do cliente é menor do que o valor da venda!")});
+    EXPECT_EQ(w->focusWidget(), w->EDT_Cliente);
+}
+
 } // namespace
