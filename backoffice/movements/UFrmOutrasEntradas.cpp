@@ -628,7 +628,10 @@ void TFrmOutrasEntradas::EdtCodProBarrasChange() {
     edtCodGrp = p[u"COD_GRUP"].toString();
     const Money custo = p[u"PRECO_PRAZO"].isNull() ? Money() : p[u"PRECO_PRAZO"].toMoney();
     EdtValorUnit->setValor(custo);
-    EdtTotalProd->setValor(custo);
+    // The line's total is its quantity times the unit value (one unit while no
+    // quantity is entered yet: entering the field makes it 1).
+    const Money quantidade = EdtQuant->valorOuZero();
+    EdtTotalProd->setValor((quantidade > Money() ? quantidade : Money::fromInt(1)).timesRoundedTo(custo, 2));
 }
 
 void TFrmOutrasEntradas::EdtQuantEnter() {
@@ -686,7 +689,9 @@ void TFrmOutrasEntradas::BtnGravaClick() {
     QString falha;
     try {
         item.produto = StrToInt(EdtCodPro);
-        item.total = EdtTotalProd->valorOuZero().roundedTo(2);
+        // What is stored is what the fields come to, whatever was left last.
+        item.total = item.quantidade.timesRoundedTo(item.valor, 2);
+        EdtTotalProd->setValor(item.total);
         item.grupo = Trim(edtCodGrp).isEmpty() ? 0 : StrToInt(edtCodGrp);
         item.icms = EdtAliqICMS->valorOuZero();
         item.reducao = EdtBCR->valorOuZero();

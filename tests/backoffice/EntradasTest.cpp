@@ -346,6 +346,40 @@ TEST_F(EntradasTest, TheDoubleClickedLineIsTheOneChangedAndGoesToTheEnd) {
     EXPECT_EQ(estoque(feijao), dec("6"));
 }
 
+// A line edited as the window asks (the barcode typed again, since the field is
+// empty after a save) stores its quantity times its unit value, and the document's
+// total follows.
+TEST_F(EntradasTest, AnEditedLineStoresItsQuantityTimesItsValue) {
+    const qint64 doc = documento(alfa, QDate(2024, 5, 10), 1, {{arroz, "10", "9"}});
+    abre();
+    w->CarregaParaAlterar(QString::number(doc));
+    w->BtnGravar->click();
+    ASSERT_TRUE(w->Panel4->isEnabled());
+    struct Caso {
+        const char* quantidade; // typed over the line's; empty: left as it is
+        const char* total;
+    };
+    for (const Caso& c : {Caso{"", "90"}, Caso{"12", "108"}}) {
+        SCOPED_TRACE(c.quantidade);
+        boxes.clear();
+        duploClique(w->DBGrid1, 0);
+        digita(w->EdtCodProBarras, QStringLiteral("111"));
+        if (*c.quantidade) {
+            w->EdtQuant->setFocus();
+            QCoreApplication::processEvents(); // entering it chose it whole
+            QTest::keyClicks(w->EdtQuant, QString::fromLatin1(c.quantidade));
+            w->EdtCodProBarras->setFocus();
+        }
+        w->BtnGrava->click();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+        const Db::ResultSet linhas = itens();
+        ASSERT_EQ(linhas.size(), 1);
+        EXPECT_EQ(linhas.rows[0][u"VALOR_ITEM"].toMoney(), dec("9"));
+        EXPECT_EQ(linhas.rows[0][u"VALOR_TOTAL_ITEM"].toMoney(), dec(c.total));
+        EXPECT_EQ(notas().rows.at(0)[u"TOTAL_OUTRA"].toMoney(), dec(c.total));
+    }
+}
+
 TEST_F(EntradasTest, ADocumentDeleteAsksFirstAndGivesBackTheStockOfItsStoredLines) {
     const qint64 doc = documento(alfa, QDate(2024, 5, 10), 1, {{arroz, "10", "9"}, {feijao, "5", "3"}});
     abre();
