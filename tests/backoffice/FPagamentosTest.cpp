@@ -264,6 +264,34 @@ TEST_F(FPagamentosTest, ThePickIsEditedAndAStoredPrecisionIsKept) {
     EXPECT_EQ(linha(6)[u"t_venda"].toMoney(), valor("25,6"));
 }
 
+// A stored "Descontar limite do cliente" that the list cannot show (neither 0 nor 1)
+// is kept by a plain save; a choice replaces it.
+TEST_F(FPagamentosTest, ADiscountFlagTheListCannotShowIsKept) {
+    forma(7, QStringLiteral("CONVENIO"));
+    for (const char* guardado : std::initializer_list<const char*>{"2", nullptr}) {
+        SCOPED_TRACE(guardado ? guardado : "NULL");
+        db.execute(QStringLiteral("update formas_pagamento set DESCONTAR_CLI = :D where CODIGO = 7"),
+                   {{"D", guardado ? Db::Value(QString::fromLatin1(guardado).toInt()) : Db::Value()}});
+        boxes.clear();
+        abre();
+        escolhe(7);
+        EXPECT_EQ(w->cb1->currentIndex(), -1);
+        w->EdtNome->selectAll();
+        QTest::keyClicks(w->EdtNome, QStringLiteral("convenio empresa"));
+        w->BtnGravar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Alteração no cadastro realizado com sucesso!")});
+        const Db::Row r = linha(7);
+        EXPECT_EQ(r[u"DESCRICAO"].toString(), QStringLiteral("CONVENIO EMPRESA"));
+        EXPECT_EQ(r[u"DESCONTAR_CLI"].isNull(), guardado == nullptr);
+        if (guardado)
+            EXPECT_EQ(r[u"DESCONTAR_CLI"].toInt(), 2);
+    }
+    w->BtnAlterar->click();
+    w->cb1->setCurrentIndex(1);
+    w->BtnGravar->click();
+    EXPECT_EQ(linha(7)[u"DESCONTAR_CLI"].toInt(), 1);
+}
+
 TEST_F(FPagamentosTest, TheCodesOfThePointOfSaleAndThoseOfSalesAreNotDeleted) {
     forma(5, QStringLiteral("CARTAO"));
     forma(6, QStringLiteral("CHEQUE"));
