@@ -166,10 +166,15 @@ ScanGuard::ScanGuard(QLineEdit* campo, Uso uso) : QObject(campo), campo_(campo),
 }
 
 bool ScanGuard::lido(const QKeyEvent* enter) const {
-    // What the program wrote since is no scan.
-    if (!campo_->isModified())
-        return false;
-    return lido_ || (enter && KeyBursts::inBurst(enter) && corrida_ + 1 >= KeyBursts::kTeclasDoCodigo);
+    // The Enter ends a burst typed into what the field holds now (not into what the
+    // program wrote since).
+    return lido_ || (enter && campo_->isModified() && KeyBursts::inBurst(enter) &&
+                     corrida_ + 1 >= KeyBursts::kTeclasDoCodigo);
+}
+
+void ScanGuard::esquece() {
+    corrida_ = 0;
+    lido_ = false;
 }
 
 bool ScanGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -179,11 +184,8 @@ bool ScanGuard::eventFilter(QObject* watched, QEvent* event) {
     const QString texto = tecla->text();
     if (texto.isEmpty() || !texto.front().isPrint() || campo_->isReadOnly())
         return false;
-    if (!campo_->isModified()) {
-        // The text is the program's: nothing typed before counts.
-        corrida_ = 0;
-        lido_ = false;
-    }
+    if (!campo_->isModified())
+        esquece(); // the text is the program's: nothing typed before counts
     if (!KeyBursts::inBurst(tecla) || corrida_ == 0) {
         corrida_ = 1;
         primeira_ = texto;

@@ -68,8 +68,12 @@ public:
     ScanGuard(QLineEdit* campo, Uso uso);
 
     // The quantity's text is (part of) a scanned code; with `enter` (the Enter key
-    // being delivered to the field), that key counts as one more of the burst.
+    // being delivered to the field), that key counts as one more of the burst. It
+    // stays so (whatever the window writes into the field meanwhile, a reformat when
+    // it is left) until the user types over what the program wrote, or esquece().
     bool lido(const QKeyEvent* enter = nullptr) const;
+    // What the scanner typed is dealt with (refused, or written over by the program).
+    void esquece();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

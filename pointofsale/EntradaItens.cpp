@@ -29,6 +29,7 @@ Money TFrmVendas::quantidade() const { return valorDe(mskQuantidade->text()); }
 
 void TFrmVendas::mostraQuantidade(Money quantidade) {
     quantidadeItem_ = quantidade;
+    leitorQuantidade_->esquece();
     const QString texto = formatQuantity(quantidade);
     if (texto != mskQuantidade->text())
         mskQuantidade->setText(texto);

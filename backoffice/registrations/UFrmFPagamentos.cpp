@@ -1,5 +1,7 @@
 #include "UFrmFPagamentos.h"
 
+#include "EditMoeda.h"
+
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "UFrmConsfPagamentos.h"
@@ -186,6 +188,18 @@ void TFrmFPagamentos::BtnGravarClick() {
     for (QLineEdit* p : {t_adicional, t_cartao})
         if (Trim(p->text()).isEmpty())
             p->setText(QStringLiteral("0"));
+    // A percentage its column cannot hold is refused by the field's name.
+    const std::pair<QLineEdit*, QString> percentuais[] = {{t_adicional, QStringLiteral("Taxa adicional para venda")},
+                                                          {t_cartao, QStringLiteral("Taxa cobrada pelo cartão")}};
+    const Money maior = maiorDaColuna(9, 4);
+    for (const auto& [campo, nome] : percentuais) {
+        const std::optional<Money> v = parseDecimalBr(campo->text());
+        if (v && v->abs() > maior) {
+            showWarning(QStringLiteral("O campo %1 aceita no máximo %2!").arg(nome, mostraMaior(maior, 2)), kInformacao);
+            campo->setFocus();
+            return;
+        }
+    }
     const bool alteracao = Tag == 1;
     QString falha;
     try {

@@ -133,11 +133,12 @@ TEST_F(FPagamentosTest, PercentagesAreTypedAsHundredths) {
     struct Caso {
         const char* teclas;  // typed at the end of the field; "-" erases everything first
         const char* mostrado;
-        const char* gravado; // empty: the save fails with the server's text
+        const char* gravado; // empty: refused before the save, naming the field
     };
     const Caso casos[] = {
         {"15", "0,15", "0,15"},         {"1500", "15,00", "15"},  {"250", "2,50", "2,5"},
         {"2147483648", "0,00", "0"},    {"-", "0,00", "0"},       {"2147483647", "21474836,47", ""},
+        {"10000000", "100000,00", ""},  {"9999999", "99999,99", "99999,99"},
     };
     abre();
     int codigo = 10;
@@ -157,11 +158,15 @@ TEST_F(FPagamentosTest, PercentagesAreTypedAsHundredths) {
         EXPECT_EQ(w->t_cartao->text(), QString::fromUtf8(c.mostrado));
         w->BtnGravar->click();
         if (!*c.gravado) {
+            // More than its column holds: said in Portuguese, naming the field to fix.
             ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text,
+                      QStringLiteral("O campo Taxa cobrada pelo cartão aceita no máximo 99.999,99!"));
             EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Informação"));
-            EXPECT_EQ(boxes.shown()[0].icon, Icon::Error);
+            EXPECT_EQ(QApplication::focusWidget(), w->t_cartao);
             EXPECT_FALSE(existe(codigo));
             EXPECT_TRUE(w->BtnGravar->isEnabled()) << "the state stays";
+            w->BtnCancelar->click();
             continue;
         }
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
