@@ -703,7 +703,7 @@ TEST_F(VendasTest, WayOutWithNoSale) {
 TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
     for (int i = 0; i < 12; ++i)
         product(QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')),
-                QStringLiteral("PRODUTO DE NOME BEM COMPRIDO %1").arg(i), "100000", "S", i % 2 ? "1234,90" : "9,99");
+                QStringLiteral("ARROZ TIPO 1 PACOTE 5KG MARCA TIO JOAO PARBOILIZADO %1").arg(i), "100000", "S", i % 2 ? "1234,90" : "9,99");
     for (int largura : {1024, 1100, 1280, 1366}) {
         SCOPED_TRACE(largura);
         db.execute(QStringLiteral("delete from vendas"));
@@ -770,11 +770,22 @@ TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
                   vendas.EdtTotal->width())
             << vendas.EdtTotal->text().toStdString();
 
-        // The closing panel inside the window, under the header.
+        // Every name whole in the cart, on as many lines as it takes.
+        for (int row = 0; row < grade->model()->rowCount(); ++row) {
+            const QString nome = grade->model()->index(row, 1).data().toString();
+            const QRect caixa = letras.boundingRect(QRect(0, 0, grade->columnWidth(1) - 8, 10000),
+                                                    Qt::TextWordWrap, nome);
+            EXPECT_LE(caixa.height(), grade->rowHeight(row)) << nome.toStdString();
+        }
+
+        // The closing panel inside the window, under the header, and clear of the
+        // notices that say the sale is being finished.
         QTest::keyClick(&vendas, Qt::Key_F4);
         ASSERT_FALSE(vendas.PNL_Fechamento->isHidden());
         EXPECT_TRUE(janela.contains(onde(vendas.PNL_Fechamento)));
         EXPECT_GE(vendas.PNL_Fechamento->y(), 56);
+        EXPECT_EQ(vendas.lbAvisos->text(), QStringLiteral("FINALIZANDO VENDA"));
+        EXPECT_FALSE(onde(vendas.PNL_Fechamento).intersects(onde(vendas.lbAvisos)));
     }
 }
 
