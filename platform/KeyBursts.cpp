@@ -178,7 +178,12 @@ void ScanGuard::esquece() {
 }
 
 bool ScanGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != campo_ || event->type() != QEvent::KeyPress)
+    if (watched != campo_)
+        return false;
+    // Keys typed elsewhere in between: a burst counts from the field's first key.
+    if (event->type() == QEvent::FocusIn)
+        corrida_ = 0;
+    if (event->type() != QEvent::KeyPress)
         return false;
     auto* tecla = static_cast<QKeyEvent*>(event);
     const QString texto = tecla->text();
@@ -188,16 +193,19 @@ bool ScanGuard::eventFilter(QObject* watched, QEvent* event) {
         esquece(); // the text is the program's: nothing typed before counts
     if (!KeyBursts::inBurst(tecla) || corrida_ == 0) {
         corrida_ = 1;
-        primeira_ = texto;
+        rajada_ = texto;
         return false;
     }
     ++corrida_;
     if (corrida_ >= KeyBursts::kTeclasDoCodigo)
         lido_ = true;
-    // The second key of a burst: what the field held before its first key goes.
-    if (uso_ == Uso::CodigoDeBarras && corrida_ == 2 && campo_->text() != primeira_) {
-        campo_->setText(primeira_);
+    // The burst is a scan (this key makes it one): what the field held before its
+    // first key goes, the scan stands alone.
+    if (uso_ == Uso::CodigoDeBarras && corrida_ == KeyBursts::kTeclasDoCodigo && campo_->text() != rajada_) {
+        campo_->setText(rajada_);
         campo_->setModified(true);
     }
+    if (corrida_ < KeyBursts::kTeclasDoCodigo)
+        rajada_ += texto;
     return false;
 }

@@ -83,5 +83,5 @@ private:
     Uso uso_;
     int corrida_ = 0;  // keys of the current burst typed into the field
     bool lido_ = false;
-    QString primeira_; // the first key of the current burst
+    QString rajada_;   // what the current burst typed, until it makes a scan
 };

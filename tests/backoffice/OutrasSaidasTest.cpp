@@ -236,23 +236,29 @@ TEST_F(OutrasSaidasTest, TheQuantityRefusesAScanAndAFullStopByName) {
     boxes.clear();
     digita(w->EdtCodBarraPro, QStringLiteral("111"));
     w->EdtQuant->setFocus();
-    w->EdtQuant->selectAll();
-    Teclado::leitor(QStringLiteral("7890000001074\r"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts(),
-              QStringList{QStringLiteral("Um código de barras foi lido no campo Quantidade!\nDigite a quantidade.")});
-    EXPECT_TRUE(foco(w->EdtQuant));
-    EXPECT_FALSE(w->EdtQuant->text().contains(QStringLiteral("789"))) << w->EdtQuant->text().toStdString();
-    EXPECT_EQ(w->EdtTotalProd->text(), QStringLiteral("5,00"));
-
-    boxes.clear();
-    w->EdtQuant->selectAll();
-    Teclado::pessoa(QStringLiteral("1.5\r"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts(),
-              QStringList{QStringLiteral("No campo Quantidade o separador decimal é a vírgula: digite 1,5.")});
-    EXPECT_TRUE(foco(w->EdtQuant));
-    EXPECT_EQ(w->EdtQuant->text(), QStringLiteral("1.5")) << "as typed, to be mended";
+    struct Caso {
+        bool leitor; // scanned, else typed by a person
+        const char* teclas;
+        const char* mensagem;
+        const char* fica; // what the field shows afterwards, to be mended
+        const char* total;
+    };
+    const Caso casos[] = {
+        {true, "7890000001074\r", "Um código de barras foi lido no campo Quantidade!\nDigite a quantidade.", "1",
+         "5,00"}, // no total made of the code
+        {false, "1.5\r", "No campo Quantidade o separador decimal é a vírgula: digite 1,5.", "1.5", "0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        boxes.clear();
+        w->EdtQuant->selectAll();
+        (c.leitor ? Teclado::leitor : Teclado::pessoa)(QString::fromLatin1(c.teclas), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(foco(w->EdtQuant));
+        EXPECT_EQ(w->EdtQuant->text(), QString::fromLatin1(c.fica));
+        EXPECT_EQ(w->EdtTotalProd->text(), QString::fromLatin1(c.total));
+    }
     w->BtnGrava->click();
     EXPECT_TRUE(itens(codigo()).empty()) << "refused at the save too";
     EXPECT_EQ(estoqueDe(arroz), valor("10"));

@@ -590,6 +590,10 @@ TEST_F(VendasTest, ShowingAndRemovingLines) {
     QTest::keyClick(w->grdVendas, Qt::Key_F6);
     EXPECT_EQ(w->cdsitensVendas.size(), 2);
 
+    // The line clicked shows its quantity; removed, nothing of it stays on the entry:
+    // the next scans count one by one, and its name is gone from the top bar.
+    w->grdVendasClick(0);
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("2,000"));
     boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::Yes);
     QTest::keyClick(w->grdVendas, Qt::Key_F6);
     ASSERT_EQ(w->cdsitensVendas.size(), 1);
@@ -597,6 +601,9 @@ TEST_F(VendasTest, ShowingAndRemovingLines) {
     EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("3,00"));
     EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
     EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
     EXPECT_TRUE(focusIn(w->mskCodigo));
 
     w->grdVendas->setFocus();
@@ -1025,33 +1032,6 @@ TEST_F(VendasTest, AScanIntoTheQuantityIsNoQuantity) {
     EXPECT_EQ(w->cdsitensVendas.at(0).qtd, m("2"));
     EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("3,98"));
     EXPECT_EQ(boxes.shown().size(), 1u);
-}
-
-// A removed line leaves nothing of itself on the entry: the quantity is 1 again and
-// its name is gone from the top bar.
-TEST_F(VendasTest, ARemovedLineLeavesNothingOnTheEntry) {
-    product("111", "ARROZ", "100", "S", "2");
-    product("222", "FEIJAO", "100", "S", "3");
-    openSale();
-    enter("111", "5");
-    enter("222");
-    w->grdVendasClick(0); // the cashier clicks the 5-unit line
-    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("5,000"));
-    boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::Yes);
-    w->grdVendas->setFocus();
-    w->grdVendas->selectRow(0);
-    QTest::keyClick(w->grdVendas, Qt::Key_F6);
-    ASSERT_EQ(w->cdsitensVendas.size(), 1);
-    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
-    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
-    EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
-    for (int i = 0; i < 4; ++i) {
-        Teclado::leitor(QStringLiteral("111\r"));
-        Teclado::pessoa(QStringLiteral("\r"));
-    }
-    ASSERT_EQ(w->cdsitensVendas.size(), 2);
-    EXPECT_EQ(w->cdsitensVendas.at(1).qtd, m("4"));
-    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("11,00"));
 }
 
 // After a refusal the next scan stands alone: nothing of the refused code, nor of
