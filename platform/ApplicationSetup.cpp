@@ -1,5 +1,8 @@
 #include "ApplicationSetup.h"
 
+#include "KeyBursts.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -60,6 +63,9 @@ void setupApplication(const QString& applicationName) {
     loadQtTranslations();
     QCoreApplication::setApplicationName(applicationName);
     QCoreApplication::setOrganizationName(QStringLiteral("Tavory Orvia"));
+    // A scanner's bursts are told from typing from the first key on.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        KeyBursts::watch();
     if (qEnvironmentVariableIsSet("ORVIA_SAIR_APOS_PRIMEIRA_JANELA") && QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(new QuitAfterFirstWindow(QCoreApplication::instance()));
 }

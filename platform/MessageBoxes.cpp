@@ -1,57 +1,15 @@
 #include "MessageBoxes.h"
 
 #include "DbError.h"
+#include "KeyBursts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
 MessageBoxes* g_override = nullptr;
-
-// Drops the key events meant for a box while they come in a burst that began when
-// the box opened.
-class TeclasEmRajada : public QObject {
-public:
-    TeclasEmRajada(QWidget* caixa, std::function<qint64()> agora)
-        : caixa_(caixa), agora_(std::move(agora)), ultima_(agora_()) {
-        qApp->installEventFilter(this);
-    }
-    ~TeclasEmRajada() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!armado_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
-            return false;
-        auto* alvo = qobject_cast<QWidget*>(watched);
-        if (!alvo || alvo->window() != caixa_)
-            return false;
-        const qint64 agora = agora_();
-        if (agora - ultima_ < QtMessageBoxes::kPausaTeclasMs) {
-            if (event->type() == QEvent::KeyPress)
-                ultima_ = agora;
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress)
-            armado_ = false;
-        return false;
-    }
-
-private:
-    QWidget* caixa_;
-    std::function<qint64()> agora_;
-    qint64 ultima_;
-    bool armado_ = true;
-};
-
-qint64 relogioContinuo() {
-    static QElapsedTimer relogio;
-    if (!relogio.isValid())
-        relogio.start();
-    return relogio.elapsed();
-}
 
 QMessageBox::Icon qtIcon(MessageBoxes::Icon icon) {
     switch (icon) {
@@ -87,15 +45,12 @@ QString defaultCaption() {
     return name.isEmpty() ? QStringLiteral("Tavory Orvia") : name;
 }
 
-QtMessageBoxes::QtMessageBoxes(std::function<qint64()> milliseconds)
-    : milliseconds_(milliseconds ? std::move(milliseconds) : std::function<qint64()>(relogioContinuo)) {}
-
 void QtMessageBoxes::show(Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(qtIcon(icon), caption, shownText(text), QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    const TeclasEmRajada rajada(&box, milliseconds_);
+    const KeyBurstShield rajadas(&box);
     box.exec();
 }
 
@@ -125,7 +80,7 @@ MessageBoxes::Answer QtMessageBoxes::ask(Icon icon, const QString& caption, cons
             box.setDefaultButton(c.button);
     }
     box.setEscapeButton(choices.back().button);
-    const TeclasEmRajada rajada(&box, milliseconds_);
+    const KeyBurstShield rajadas(&box);
     box.exec();
     for (const Choice& c : choices)
         if (box.clickedButton() == c.button)

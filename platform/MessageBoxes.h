@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 namespace Db {
 class Error;
@@ -30,23 +28,14 @@ void setMessageBoxes(MessageBoxes* boxes);
 
 // Qt message boxes with Portuguese buttons ("Sim", "Não", "OK", "Cancelar").
 //
-// A box ignores the keys that reach it in one burst from the moment it opens: the
-// rest of a barcode a scanner was sending, with its Enter, must not answer it. The
-// first key that comes after a pause of kPausaTeclasMs is the user's, and from then
-// on every key counts.
+// A box takes no key of a scanner's burst, at whatever moment the burst comes, nor
+// the rest of what was being typed when it opened (KeyBurstShield): a barcode and
+// its Enter never answer it, only a key typed on purpose.
 class QtMessageBoxes : public MessageBoxes {
 public:
-    static constexpr int kPausaTeclasMs = 300;
-
-    // `milliseconds`: a steady clock in milliseconds (tests give their own).
-    explicit QtMessageBoxes(std::function<qint64()> milliseconds = {});
-
     void show(Icon icon, const QString& caption, const QString& text) override;
     Answer ask(Icon icon, const QString& caption, const QString& text, Buttons buttons,
                Answer defaultAnswer) override;
-
-private:
-    std::function<qint64()> milliseconds_;
 };
 
 // The caption of a box that names none: the program's name.

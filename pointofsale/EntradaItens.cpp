@@ -5,6 +5,7 @@
 #include "UVendasComum.h"
 
 #include "Guarded.h"
+#include "KeyBursts.h"
 #include "LookupWindow.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
@@ -28,6 +29,7 @@ Money TFrmVendas::quantidade() const { return valorDe(mskQuantidade->text()); }
 
 void TFrmVendas::mostraQuantidade(Money quantidade) {
     quantidadeItem_ = quantidade;
+    leitorQuantidade_->esquece();
     const QString texto = formatQuantity(quantidade);
     if (texto != mskQuantidade->text())
         mskQuantidade->setText(texto);
@@ -50,8 +52,22 @@ Money TFrmVendas::precoDoProduto() const {
     return promocao.isZero() ? QProd_CodBarra.field(u"PRECO_VAREJO").toMoney() : promocao;
 }
 
-// What was typed is committed: the quantity to the three decimals its field shows.
-void TFrmVendas::mskQuantidadeChange() { mostraQuantidade(quantidade().roundedTo(3)); }
+// What was typed is committed: the quantity to the three decimals its field shows. A
+// code the scanner typed there is no quantity: the field goes back to the quantity
+// it held.
+void TFrmVendas::mskQuantidadeChange() {
+    if (leitorQuantidade_->lido()) {
+        mostraQuantidade(quantidadeItem_);
+        return;
+    }
+    mostraQuantidade(quantidade().roundedTo(3));
+}
+
+void TFrmVendas::recusaLeituraNaQuantidade() {
+    mostraQuantidade(quantidadeItem_);
+    showWarning(QStringLiteral("Um código de barras foi lido no campo Quantidade!\nDigite a quantidade e tecle Enter."));
+    foca(mskQuantidade);
+}
 
 void TFrmVendas::formataPreco() { edtValorUni->setText(formatMoney(precoItem_)); }
 
@@ -150,6 +166,12 @@ void TFrmVendas::mskCodigoKeyDown() {
     if (mskQuantidade->text().trimmed().isEmpty())
         mostraQuantidade(Money::fromInt(1));
     mostraPreco(precoDoProduto());
+    // A code that finds no product stays, chosen whole, where it was read: the next
+    // scan replaces it.
+    if (QProd_CodBarra.isEmpty() && !mskCodigo->text().trimmed().isEmpty()) {
+        foca(mskCodigo);
+        return;
+    }
     if (!(quantidade() > Money())) {
         showWarning(QStringLiteral("Você deve informar a quantidade."));
         mostraQuantidade(Money::fromInt(1));
@@ -185,18 +207,28 @@ void TFrmVendas::mskQuantidadeKeyDown() {
         return;
     }
     const Db::Row& produto = QProd_CodBarra.current();
+    const Money noCarrinho =
+        cdsitensVendas.quantityOf(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt());
+    // More than a shop sells in one line is a slip of the keys (or a code typed into
+    // the quantity).
+    if (qtd > quantidadeMaxima() || noCarrinho + qtd > quantidadeMaxima()) {
+        showWarning(QStringLiteral("A quantidade de um item não pode passar de %1!")
+                        .arg(formatDecimal(quantidadeMaxima(), 0, true)));
+        mostraQuantidade(Money::fromInt(1));
+        foca(mskQuantidade);
+        return;
+    }
     const bool controla = produto[u"CONTROLA_ESTOQUE_PRO"].toString() == QLatin1String("S");
     const Money estoque = produto[u"QUANT_ESTOQ"].toMoney();
     if (controla && estoque <= Money()) {
         showInformation(QStringLiteral("Produto com estoque zerado!"));
-        focaNoFim(mskCodigo);
+        // Chosen whole: the next scan replaces the refused one.
+        foca(mskCodigo);
         return;
     }
-    const Money noCarrinho =
-        cdsitensVendas.quantityOf(produto[u"CODIGO_BARRA_PRO"].toString(), produto[u"COD_PRO"].toInt());
     if (controla && noCarrinho + qtd > estoque) {
         showInformation(QStringLiteral("O produto com estoque insuficiente!"));
-        focaNoFim(mskCodigo);
+        foca(mskCodigo);
         return;
     }
     // What the sale's columns cannot hold is refused here, before any total wraps.

@@ -29,8 +29,19 @@ QLabel* header(QWidget* parent, const QString& title) {
     label->setObjectName(QStringLiteral("lbCabecalho"));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(56);
+    // The title whole between the window's edges, clear of the close button on the
+    // right (and as far from the left edge).
+    constexpr int kBotao = 36 + 10 + 8;
+    QFont fonte = label->font();
+    fonte.setBold(true);
+    int tamanho = 26;
+    for (; tamanho > 14; --tamanho) {
+        fonte.setPixelSize(tamanho);
+        if (QFontMetrics(fonte).horizontalAdvance(title) <= parent->width() - 2 * kBotao)
+            break;
+    }
     label->setStyleSheet(
-        QStringLiteral("background-color: #0b2a5b; color: white; font-size: 26px; font-weight: bold;"));
+        QStringLiteral("background-color: #0b2a5b; color: white; font-size: %1px; font-weight: bold;").arg(tamanho));
     // The way back without a pick, as Esc and the system's close command: the screen
     // stays as it was.
     if (auto* dialog = qobject_cast<QDialog*>(parent)) {

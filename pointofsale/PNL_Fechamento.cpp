@@ -224,11 +224,16 @@ void TFrmVendas::devolveFoco(QWidget* campo) {
 }
 
 void TFrmVendas::aoSairDoCampo(QObject* campo) {
+    if (saidasPendentes_.contains(campo))
+        return;
+    saidasPendentes_.append(campo);
     // Once the focus change is over: a message box must not open inside it.
     QTimer::singleShot(0, this, [this, campo] {
+        saidasPendentes_.removeAll(campo);
         guarded([this, campo] {
-            // Only while the panel is shown, and not when the cashier is back in the field.
-            if (PNL_Fechamento->isHidden() || QApplication::focusWidget() == campo)
+            // Only while the panel is shown, and not when the cashier is back in the
+            // field (the window's own focus: it holds it while it is not active too).
+            if (PNL_Fechamento->isHidden() || focusWidget() == campo)
                 return;
             if (campo == EDT_Cliente)
                 EDT_ClienteExit();
@@ -290,6 +295,10 @@ void TFrmVendas::EDT_CondPagtoChangeTracking() {
     }
     // Without a method there is no surcharge either.
     mostraTotais();
+    // A discount the new total no longer holds (a card's surcharge gone) is given up:
+    // no total below zero is ever shown.
+    if (fechamento_.discountTooLarge())
+        EdtDesconto->setText(kZero);
     // Code 4 has its receive date instead of the change.
     const bool dataEscolhida = codigoPagamento() == 4;
     mostraTroco(!dataEscolhida);
@@ -504,7 +513,7 @@ bool TFrmVendas::vendaGravadaApesarDe(qint64 numero, const QString& erro) {
                             .arg(numeroVenda(numero), erro));
         return true;
     }
-    showError(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ") + erro);
+    showError(QStringLiteral("Erro ao finalizar a venda!\nObs: ") + erro);
     return false;
 }
 

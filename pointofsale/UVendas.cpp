@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "Guarded.h"
+#include "KeyBursts.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "Paths.h"
@@ -122,6 +123,8 @@ void TFrmVendas::criaControles() {
     rectQtd->setObjectName(QStringLiteral("rectQtd"));
     mskQuantidade = campo(rectQtd, QStringLiteral("mskQuantidade"), QStringLiteral("1,000"), 24);
     mskQuantidade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    leitorQuantidade_ = new ScanGuard(mskQuantidade, ScanGuard::Uso::Quantidade);
+    leitorCodigo_ = new ScanGuard(mskCodigo, ScanGuard::Uso::CodigoDeBarras);
     Label5 = legenda(QStringLiteral("Preço Unitário"), central, QStringLiteral("Label5"));
     rectVlUni = new TRectangle(central);
     rectVlUni->setObjectName(QStringLiteral("rectVlUni"));
@@ -180,8 +183,9 @@ void TFrmVendas::criaControles() {
                                             "QHeaderView::section { background-color: #dfe6f1; color: %1; font-size: 12px;"
                                             " border: none; border-right: 1px solid #c8cfdb; padding: 3px 1px; }")
                                  .arg(kNavy));
-    grdVendas->setWordWrap(false);
-    grdVendas->setTextElideMode(Qt::ElideRight);
+    // A long name takes the lines it needs: the cashier reads every product whole.
+    grdVendas->setWordWrap(true);
+    connect(modeloVendas_, &QAbstractItemModel::modelReset, grdVendas, &QTableView::resizeRowsToContents);
     grdVendas->horizontalHeader()->setHighlightSections(false);
     grdVendas->horizontalHeader()->setMinimumSectionSize(40);
     grdVendas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -415,18 +419,24 @@ void TFrmVendas::posiciona() {
     cupom->setGeometry(0, 0, cupomW, 34);
     grdVendas->setGeometry(0, 34, cupomW, Rectangle5->height() - 40);
     const QFontMetrics letras(grdVendas->font());
-    const QString exemplos[] = {QStringLiteral("7891234567895"), QString(), QStringLiteral(" 9.999,999"),
-                                QStringLiteral(" 99.999,99"), QStringLiteral(" 999.999,99")};
+    // The largest quantity a line takes (99.999), prices and totals of shops' sizes.
+    const QString exemplos[] = {QStringLiteral("7891234567895"), QString(), QStringLiteral(" 99.999,999"),
+                                QStringLiteral(" 99.999,99"), QStringLiteral(" 9.999.999,99")};
     for (int c : {0, 2, 3, 4})
         grdVendas->setColumnWidth(c, std::max(grdVendas->horizontalHeader()->sectionSizeHint(c),
                                               letras.horizontalAdvance(exemplos[c]) + 12));
+    grdVendas->resizeRowsToContents();
 
     QPushButton* botoes[] = {SpeedButton5, SpeedButton3, SpeedButton4, SpeedButton6};
     const int botaoW = (w - 2 * margem - 3 * espaco) / 4;
     for (int i = 0; i < 4; ++i)
         botoes[i]->setGeometry(margem + i * (botaoW + espaco), rodape + 4, botaoW, 48);
 
-    PNL_Fechamento->move(w / 2 - PNL_Fechamento->width() / 2, std::max(60, h / 2 - PNL_Fechamento->height() / 2));
+    // The closing panel in the middle, but never over the notices ("FINALIZANDO
+    // VENDA"), while the window is wide enough for both.
+    const int painelX = std::max(w / 2 - PNL_Fechamento->width() / 2, Rectangle6->geometry().right() + espaco);
+    PNL_Fechamento->move(std::max(0, std::min(painelX, w - margem - PNL_Fechamento->width())),
+                         std::max(60, h / 2 - PNL_Fechamento->height() / 2));
     if (grdProduto->isVisible())
         grdProduto->move(rectCodB->x(), Label4->y() - 7);
     grdProduto->resize(304, 160);
@@ -520,6 +530,12 @@ void TFrmVendas::SpeedButton2Click() {
     mostraTotais();
     // What the field holds is typed over.
     foca(EDT_Cliente);
+    // A credit method chosen before more items came in: its test again, on the total
+    // as it is now (the payment field may not be left again before the finish).
+    const std::optional<qint64> codigo = codigoPagamento();
+    if (codigo && SaleClosingTotals::testsCredit(*codigo) &&
+        !SaleClosingTotals::withinCredit(creditoDisponivel(), fechamento_.total()))
+        showInformation(QStringLiteral("O limite do cliente é menor do que o valor da venda!"));
 }
 
 void TFrmVendas::SpeedButton4Click() {
@@ -620,8 +636,13 @@ bool TFrmVendas::grdVendasKeyDown() {
         cdsitensVendas.removeAt(linha);
         modeloVendas_->refresh();
         EdtTotal->setText(formatMoney(cdsitensVendas.total()));
+        // Nothing of the removed line stays on the entry: the next scans count one by
+        // one again.
         mostraPreco(Money());
         mostraTotalItem(Money());
+        mostraQuantidade(Money::fromInt(1));
+        lbPRODUTO->clear();
+        carregaLogo();
         mskCodigo->setFocus();
     }
     return true;
@@ -724,7 +745,12 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         } else if (watched == mskQuantidade && ehEnter(tecla)) {
-            guarded([this] { mskQuantidadeKeyDown(); });
+            guarded([this, tecla] {
+                if (leitorQuantidade_->lido(tecla))
+                    recusaLeituraNaQuantidade();
+                else
+                    mskQuantidadeKeyDown();
+            });
             return true;
         } else if (watched == edtValorUni && ehEnter(tecla)) {
             EdtTotal->setFocus();
@@ -743,6 +769,9 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
             const bool cliente = watched == EDT_Cliente;
             if (ehEnter(tecla)) {
                 (cliente ? static_cast<QWidget*>(EDT_CondPagto) : EdtDesconto)->setFocus();
+                // Left by Enter: its rules run even when no focus change reached the
+                // field (a window the window system does not hold active gets none).
+                aoSairDoCampo(watched);
                 return true;
             }
             if (tecla->key() == Qt::Key_F3) {
@@ -751,6 +780,7 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (watched == EdtDesconto && ehEnter(tecla)) {
             (edtRecebido->isHidden() ? static_cast<QWidget*>(BtnDateRecebimento) : edtRecebido)->setFocus();
+            aoSairDoCampo(watched);
             return true;
         } else if (watched == edtRecebido) {
             if (ehEnter(tecla)) {
@@ -811,6 +841,16 @@ bool TFrmVendas::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, this, [this] { guarded([this] { edtTotalItemExit(); }); });
         break;
     }
+    case QEvent::MouseButtonRelease:
+        // A click in the quantity: what is typed next replaces it, as when Enter
+        // brought the caret there (unless the mouse chose part of it).
+        if (watched == mskQuantidade && !mskQuantidade->isReadOnly()) {
+            mskQuantidade->event(event);
+            if (!mskQuantidade->hasSelectedText())
+                mskQuantidade->selectAll();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
         if (watched == ImgLogo || watched == lbAvisos || watched == EdtTotal) {
             escondeFechamento();

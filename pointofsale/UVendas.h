@@ -20,6 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QTimer;
+class ScanGuard;
 
 namespace Pellion {
 
@@ -169,6 +170,8 @@ public:
     void mskCodigoKeyDown();
     void mskQuantidadeKeyDown();
     void mskQuantidadeChange();
+    // The most one line sells: a quantity above it is refused.
+    static Money quantidadeMaxima() { return Money::fromInt(99999); }
     void edtValorUniExit();
     void edtTotalItemExit();
     void AddItemVenda();
@@ -240,6 +243,8 @@ private:
     // Puts the focus back in a field whose exit was refused, without that counting
     // as leaving the field the focus had gone to.
     void devolveFoco(QWidget* campo);
+    // Runs the exit rules of a field once the focus change is over (once, however it
+    // was left).
     void aoSairDoCampo(QObject* campo);
     void teclaEsc();
     void terminaPrograma(int codigo);
@@ -247,6 +252,12 @@ private:
     TDmDados* dm_;
     SaleCartModel* modeloVendas_ = nullptr;
     Db::TableModel* modeloProduto_ = nullptr;
+    // What the scanner typed: a code in the quantity is no quantity, and each scan
+    // stands alone in the barcode field.
+    ScanGuard* leitorQuantidade_ = nullptr;
+    ScanGuard* leitorCodigo_ = nullptr;
+    // A code read into the quantity field: refused, the quantity as it was.
+    void recusaLeituraNaQuantidade();
     // The pick grid waits until the scanner has sent the whole barcode.
     QTimer* tmrGradeProduto_ = nullptr;
     QString textoGradeProduto_;
@@ -258,6 +269,8 @@ private:
     Money precoItem_;
     Money totalItem_;
     bool devolvendoFoco_ = false;
+    // Fields whose exit rules are waiting for the focus change to end.
+    QList<QObject*> saidasPendentes_;
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };

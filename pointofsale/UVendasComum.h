@@ -95,11 +95,4 @@ inline void foca(QLineEdit* edit) {
     edit->selectAll();
 }
 
-inline void focaNoFim(QLineEdit* edit) {
-    edit->setFocus();
-    edit->deselect();
-    edit->setCursorPosition(static_cast<int>(edit->text().size()));
-}
-
-
 } // namespace Pellion::TelaVendas

@@ -79,7 +79,7 @@ bool InstalaConfiguracaoCupomDoPdv(const QString& arquivo, QString* erro) {
     if (info.exists() || info.isSymLink())
         return true;
     ConfiguracaoCupom c = ConfiguracaoCupom::predefinida(80);
-    c.TipoCupo = 2;
+    c.TipoCupo = ConfiguracaoCupom::kTipoCupoPadrao;
     // Written beside it and then given its name, which fails rather than replace a
     // file made meanwhile: the file is whole or absent.
     const QString novo = arquivo + QStringLiteral(".novo");

@@ -33,6 +33,9 @@ struct ConfiguracaoCupom {
     // window): Fonte, EspacoLinha, MargemSuperior, MargemEsquerda, LarguraCupom and
     // colunas. Any width but 58 is the 80 mm paper.
     static ConfiguracaoCupom predefinida(int larguraPapelMm);
+    // The output mode an installation comes with: the receipt sent as text to the
+    // default print queue.
+    static constexpr int kTipoCupoPadrao = 2;
 };
 
 // The point of sale's receipt settings come with its installation: when the file is

@@ -236,7 +236,7 @@ void TFrmEmpresa::dsEmpresaDataChange() {
             {edtMsg, "MENSAGEM"}};
         for (const auto& [edit, coluna] : campos)
             edit->setText(tb.field(QString::fromLatin1(coluna)).toString());
-        ComboEst->setCurrentIndex(ComboEst->findText(tb.field(u"EST_EMP").toString(), Qt::MatchExactly));
+        MostraEstado(tb.field(u"EST_EMP").toString());
     } catch (const Db::Error&) {
         // A row that cannot be shown leaves the fields as far as they got.
     }
@@ -261,13 +261,19 @@ void TFrmEmpresa::Edit1Change() {
     const QString codigo = Edit1->text();
     tb.setFilter([codigo](const Db::Row& r) { return r[u"COD_EMP"].toString() == codigo; });
     if (!tb.eof())
-        ComboEst->setCurrentIndex(ComboEst->findText(tb.field(u"EST_EMP").toString(), Qt::MatchExactly));
+        MostraEstado(tb.field(u"EST_EMP").toString());
+}
+
+void TFrmEmpresa::MostraEstado(const QString& estado) {
+    ComboEst->setCurrentIndex(ComboEst->findText(estado, Qt::MatchExactly));
+    estForaDaLista_ = ComboEst->currentIndex() < 0 ? estado : QString();
 }
 
 void TFrmEmpresa::BtnNovoClick() {
     Tag = 0;
     Botoes(QStringLiteral("N"));
     ComboEst->setCurrentIndex(ComboEst->findText(QStringLiteral("AC")));
+    estForaDaLista_.clear();
     arquivoFoto_.clear();
     Edit1->setText(QStringLiteral("1"));
     EdtNome->setFocus();
@@ -348,7 +354,8 @@ void TFrmEmpresa::Grava() {
     q.param(QStringLiteral("BAI"), textoOuNulo(EdtBai));
     q.param(QStringLiteral("CID"), textoOuNulo(EdtCid));
     q.param(QStringLiteral("CEP"), CepGravado());
-    q.param(QStringLiteral("UF"), ComboEst->currentText());
+    // A state the list lacks stays as stored until another is chosen.
+    q.param(QStringLiteral("UF"), ComboEst->currentIndex() < 0 && alteracao ? estForaDaLista_ : ComboEst->currentText());
     q.param(QStringLiteral("INSC"), EdtInsc->text());
     q.param(QStringLiteral("TEL"), EdtTel->text());
     q.param(QStringLiteral("FAX"), EdtFax->text());

@@ -75,6 +75,9 @@ private:
     void Grava();
 
     QString arquivoFoto_; // the picture chosen since the last new, cancel or delete
+    // The stored state when the list lacks it: a plain save keeps it.
+    QString estForaDaLista_;
+    void MostraEstado(const QString& estado);
 };
 
 } // namespace Kordane

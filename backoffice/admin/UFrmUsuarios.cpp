@@ -160,6 +160,8 @@ void TFrmUsuarios::DBGrid1CellClick(int linha) {
     CheckOperador->setChecked(q.field(u"OPERADOR_CAIXA").toString() == QLatin1String("S"));
     const Db::Value vendedor = q.field(u"COD_VEND");
     ComboBox1->setCurrentIndex(vendedor.isNull() ? -1 : ComboBox1->findData(static_cast<int>(vendedor.toInt())));
+    usuarioDoVendedorForaDaLista_ = ComboBox1->currentIndex() < 0 ? cod_usu->text() : QString();
+    vendedorForaDaLista_ = vendedor;
     Botoes(QStringLiteral("G"));
 }
 
@@ -192,7 +194,12 @@ void TFrmUsuarios::BtnGravarClick() {
         return;
     }
     const QString caixa = CheckOperador->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    const int vendedor = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentData().toInt() : 1;
+    // No seller chosen: 1, or the one stored for the user shown when the list lacks it.
+    const Db::Value vendedor = ComboBox1->currentIndex() >= 0 ? Db::Value(ComboBox1->currentData().toInt())
+                               : alteracao && !usuarioDoVendedorForaDaLista_.isEmpty() &&
+                                       usuarioDoVendedorForaDaLista_ == cod_usu->text()
+                                   ? vendedorForaDaLista_
+                                   : Db::Value(1);
 
     // The window's check first, for a clear answer; the statement checks again, for
     // the other stations.

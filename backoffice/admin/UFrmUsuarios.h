@@ -58,6 +58,10 @@ private:
 
     int usuarioLogado_;
     DatasetDaJanela* zqrVendedor = nullptr;
+    // The seller of the user shown when the list lacks it (a seller deleted, or none):
+    // a plain save of that user keeps it.
+    QString usuarioDoVendedorForaDaLista_;
+    Db::Value vendedorForaDaLista_;
 };
 
 } // namespace Kordane

@@ -41,13 +41,24 @@ const QString kSalvas = QStringLiteral("Configurações Salvas");
 
 // A whole number as the settings store it: an optional sign and decimal digits, blanks
 // around them allowed. Anything else is the save's conversion error.
-int inteiro(const QString& texto) {
+// The refusal names the field.
+int inteiro(const QString& campo, const QString& texto) {
     bool ok = false;
     const QString t = texto.trimmed();
     const int v = t.toInt(&ok, 10);
     if (!ok)
-        throw std::invalid_argument(QStringLiteral("'%1' não é um número inteiro válido").arg(texto).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("O campo %1 deve ser um número inteiro: '%2' não é um número inteiro válido")
+                .arg(campo, texto)
+                .toStdString());
     return v;
+}
+
+// The chosen entry of a list of numbers; a list without a choice is refused by name.
+int escolhido(const QString& campo, const QComboBox* lista) {
+    if (lista->currentIndex() < 0)
+        throw std::invalid_argument(QStringLiteral("Escolha o %1!").arg(campo).toStdString());
+    return inteiro(campo, lista->currentText());
 }
 
 // Writes the bytes as the file through a temporary file beside it, so that the main
@@ -274,7 +285,8 @@ void TForm_Configuracao::FormShow() {
     const int numero = NCaixa::lerNumeroPC(Paths::cashDeskIni()).value_or(1);
     ComboBox2->setCurrentIndex(numero >= 2 && numero <= 5 ? numero - 1 : 0);
 
-    switch (cupom.TipoCupo.value_or(-1)) {
+    // Nothing stored yet (a new installation): the output the installation comes with.
+    switch (cupom.TipoCupo.value_or(ConfiguracaoCupom::kTipoCupoPadrao)) {
     case 0:
     case 1: ComboBox1->setCurrentIndex(0); break;
     case 2:
@@ -316,13 +328,13 @@ bool TForm_Configuracao::Grava() {
     ConfiguracaoCupom cupom;
     int numeroPC = 0;
     try {
-        cupom.Fonte = inteiro(Edit2->text());
-        cupom.EspacoLinha = inteiro(Edit3->text());
-        cupom.MargemSuperior = inteiro(Edit4->text());
-        cupom.MargemEsquerda = inteiro(Edit5->text());
-        cupom.LarguraCupom = inteiro(Edit6->text());
-        cupom.TipoCupo = inteiro(ComboBox1->currentText());
-        numeroPC = inteiro(ComboBox2->currentText());
+        cupom.Fonte = inteiro(QStringLiteral("Tamanho da Letra"), Edit2->text());
+        cupom.EspacoLinha = inteiro(QStringLiteral("Espaço Entre Linhas"), Edit3->text());
+        cupom.MargemSuperior = inteiro(QStringLiteral("Margem Superior"), Edit4->text());
+        cupom.MargemEsquerda = inteiro(QStringLiteral("Margem Esquerda"), Edit5->text());
+        cupom.LarguraCupom = inteiro(QStringLiteral("Largura do Cupom"), Edit6->text());
+        cupom.TipoCupo = escolhido(QStringLiteral("Tipo de Cupom"), ComboBox1);
+        numeroPC = escolhido(QStringLiteral("Número do Caixa"), ComboBox2);
     } catch (const std::invalid_argument& e) {
         showError(QString::fromUtf8(e.what()));
         return false;

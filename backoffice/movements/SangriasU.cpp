@@ -147,7 +147,6 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     pnSenhaMestre->setFixedSize(260, 150);
     pnSenhaMestre->hide();
 
-    TeclasPermitidas::em(Edit1, QStringLiteral("0123456789,."));
     TeclasPermitidas::em(Edit3, QStringLiteral("0123456789,-"));
     for (QWidget* w : std::initializer_list<QWidget*>{DBComboBox1, Edit1, Edit2, Edit3, Edit4, btnSalvar, btnCancelar,
                                                       btnSair, BitBtn1})

@@ -283,6 +283,17 @@ void TFrmOutrasEntradas::MontaItens() {
     EdtAliqICMS = moeda("EdtAliqICMS", 2);
     EdtBCR = moeda("EdtBCR", 2);
     EdtAliqIPI = moeda("EdtAliqIPI", 2);
+    // Each number named as its label, within what its column holds.
+    const std::tuple<EditMoeda*, QString, int, int> numeros[] = {
+        {EdtQuant, QStringLiteral("Quant."), 15, 3},        {EdtValorUnit, QStringLiteral("Valor Unit."), 15, 4},
+        {EdtAliqICMS, QStringLiteral("ICMS(%)"), 9, 4},     {EdtBCR, QStringLiteral("Red.(%)"), 9, 4},
+        {EdtAliqIPI, QStringLiteral("IPI(%)"), 9, 4}};
+    for (const auto& [campo, nome, precisao, escala] : numeros) {
+        campo->setNomeCampo(nome);
+        campo->setColuna(precisao, escala);
+    }
+    EdtQuant->setQuantidade();
+    connect(EdtQuant, &EditMoeda::leituraDesfeita, this, [this] { guarded([&] { EdtQuantExit(); }); });
     EdtTotalProd = moeda("EdtTotalProd", 2);
     EdtTotalProd->setReadOnly(true);
     EdtTotalProd->setFocusPolicy(Qt::NoFocus);
@@ -635,7 +646,10 @@ void TFrmOutrasEntradas::EdtCodProBarrasChange() {
     edtCodGrp = p[u"COD_GRUP"].toString();
     const Money custo = p[u"PRECO_PRAZO"].isNull() ? Money() : p[u"PRECO_PRAZO"].toMoney();
     EdtValorUnit->setValor(custo);
-    EdtTotalProd->setValor(custo);
+    // The line's total is its quantity times the unit value (one unit while no
+    // quantity is entered yet: entering the field makes it 1).
+    const Money quantidade = EdtQuant->valorOuZero();
+    EdtTotalProd->setValor((quantidade > Money() ? quantidade : Money::fromInt(1)).timesRoundedTo(custo, 2));
 }
 
 void TFrmOutrasEntradas::EdtQuantEnter() {
@@ -677,6 +691,9 @@ void TFrmOutrasEntradas::BtnGravaClick() {
         EdtCodProBarras->setFocus();
         return;
     }
+    // What a field holds that cannot be stored is refused by its name.
+    if (!EditMoeda::confere({EdtQuant, EdtValorUnit, EdtAliqICMS, EdtBCR, EdtAliqIPI}))
+        return;
     EntradasStore::Item item;
     item.quantidade = EdtQuant->valorOuZero().roundedTo(3);
     if (item.quantidade <= Money()) {
@@ -690,10 +707,27 @@ void TFrmOutrasEntradas::BtnGravaClick() {
         EdtValorUnit->setFocus();
         return;
     }
+    // The line's total within its column (VALOR_TOTAL_ITEM), and the document's.
+    const Money maiorTotal = maiorDaColuna(15, 4);
+    bool cabe = true;
+    try {
+        const Money total = item.quantidade.timesRoundedTo(item.valor, 2);
+        cabe = total <= maiorTotal && EdtTotal->valorOuZero() + total <= maiorTotal;
+    } catch (const std::overflow_error&) {
+        cabe = false;
+    }
+    if (!cabe) {
+        showWarning(QStringLiteral("O total do item passa do limite de %1: confira os campos Quant. e Valor Unit.")
+                        .arg(mostraMaior(maiorTotal, 2)));
+        EdtQuant->setFocus();
+        return;
+    }
     QString falha;
     try {
         item.produto = StrToInt(EdtCodPro);
-        item.total = EdtTotalProd->valorOuZero().roundedTo(2);
+        // What is stored is what the fields come to, whatever was left last.
+        item.total = item.quantidade.timesRoundedTo(item.valor, 2);
+        EdtTotalProd->setValor(item.total);
         item.grupo = Trim(edtCodGrp).isEmpty() ? 0 : StrToInt(edtCodGrp);
         item.icms = EdtAliqICMS->valorOuZero();
         item.reducao = EdtBCR->valorOuZero();

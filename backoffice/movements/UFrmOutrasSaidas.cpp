@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace Kordane {
 
 namespace {
@@ -45,7 +47,9 @@ const QString kJaPago = QStringLiteral("Este registro já foi pago!");
 // to three decimals; anything else counts as 0.
 Money numeroDoCampo(const QString& texto) {
     QString t = Trim(texto);
-    t.remove(u'.');
+    // Full stops only as the thousands groups: "1.5" is no number ("1,5" is).
+    if (EditMoeda::ehAgrupado(t))
+        t.remove(u'.');
     const std::optional<Money> v = parseDecimalBr(t);
     return v ? v->roundedTo(3) : Money();
 }
@@ -293,8 +297,16 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
     EdtNomePro->setFocusPolicy(Qt::NoFocus);
     EdtNomePro->setMinimumWidth(160);
     EdtEstoque = numero("EdtEstoque", true);
-    EdtQuant = numero("EdtQuant", false);
-    EdtValorUnit = numero("EdtValorUnit", false);
+    // Named as their labels, within what their columns hold.
+    EditMoeda* quantidade = numero("EdtQuant", false);
+    quantidade->setNomeCampo(QStringLiteral("Quantidade"));
+    quantidade->setColuna(15, 3);
+    quantidade->setQuantidade();
+    EditMoeda* valorUnit = numero("EdtValorUnit", false);
+    valorUnit->setNomeCampo(QStringLiteral("Valor Unit."));
+    valorUnit->setColuna(15, 4);
+    EdtQuant = quantidade;
+    EdtValorUnit = valorUnit;
     EdtTotalProd = numero("EdtTotalProd", true);
     BtnGrava = botao("BtnGrava", QStringLiteral("&Grava"), QString(), QStyle::SP_CustomBase);
     BtnExclui = botao("BtnExclui", QStringLiteral("&Exclui"), QString(), QStyle::SP_CustomBase);
@@ -655,7 +667,8 @@ void TFrmOutrasSaidas::CalculaTotalProd() {
 void TFrmOutrasSaidas::EdtQuantChange() { CalculaTotalProd(); }
 
 void TFrmOutrasSaidas::EdtQuantEnter() {
-    if (Quantidade() <= Money()) {
+    // A text refused as no number stays, to be mended.
+    if (static_cast<EditMoeda*>(EdtQuant)->problema().isEmpty() && Quantidade() <= Money()) {
         EdtQuant->setText(QStringLiteral("1"));
         EdtQuant->selectAll(); // typed over, as a field entered by Enter is
     }
@@ -691,6 +704,9 @@ void TFrmOutrasSaidas::BtnGravaClick() {
         EdtCodBarraPro->setFocus();
         return;
     }
+    // What a field holds that cannot be stored is refused by its name.
+    if (!EditMoeda::confere({static_cast<EditMoeda*>(EdtQuant), static_cast<EditMoeda*>(EdtValorUnit)}))
+        return;
     if (Quantidade().isZero()) {
         showMessage(QStringLiteral("Digite a quantidade"));
         EdtQuant->setFocus();
@@ -699,6 +715,19 @@ void TFrmOutrasSaidas::BtnGravaClick() {
     if (ValorUnit().isZero()) {
         showMessage(QStringLiteral("Digite o valor"));
         EdtValorUnit->setFocus();
+        return;
+    }
+    // The line's total within its column (VALOR_TOTAL_ITEM).
+    bool cabe = true;
+    try {
+        cabe = OutrasSaidasStore::totalDaLinha(Quantidade(), ValorUnit()) <= maiorDaColuna(15, 4);
+    } catch (const std::overflow_error&) {
+        cabe = false;
+    }
+    if (!cabe) {
+        showWarning(QStringLiteral("O total do item passa do limite de %1: confira os campos Quantidade e Valor Unit.")
+                        .arg(mostraMaior(maiorDaColuna(15, 4), 2)));
+        EdtQuant->setFocus();
         return;
     }
     // What is stored is what the fields come to, whatever was left last.

@@ -1,5 +1,7 @@
 #include "UFrmFPagamentos.h"
 
+#include "EditMoeda.h"
+
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "UFrmConsfPagamentos.h"
@@ -119,7 +121,16 @@ void TFrmFPagamentos::DSDataChange(const Db::Row* linha) {
     EdtNome->setText(linha ? (*linha)[u"DESCRICAO"].toString() : QString());
     t_adicional->setText(formatMoney(tVendaCarregada_.value_or(Money())));
     t_cartao->setText(formatMoney(tCartaoCarregada_.value_or(Money())));
-    cb1->setCurrentIndex(linha ? static_cast<int>((*linha)[u"DESCONTAR_CLI"].toInt()) : -1);
+    descontarForaDaLista_.reset();
+    if (!linha) {
+        cb1->setCurrentIndex(-1);
+        return;
+    }
+    const Db::Value descontar = (*linha)[u"DESCONTAR_CLI"];
+    const bool naLista = !descontar.isNull() && (descontar.toInt() == 0 || descontar.toInt() == 1);
+    cb1->setCurrentIndex(naLista ? static_cast<int>(descontar.toInt()) : -1);
+    if (!naLista)
+        descontarForaDaLista_ = descontar;
 }
 
 void TFrmFPagamentos::btnFiltroClick() {
@@ -133,6 +144,7 @@ void TFrmFPagamentos::BtnNovoClick() {
     Botoes(QStringLiteral("N"));
     tVendaCarregada_.reset();
     tCartaoCarregada_.reset();
+    descontarForaDaLista_.reset();
     const Db::ResultSet r = dm_.conexaoA.select(
         QStringLiteral("select codigo + 1 as ultimo from formas_pagamento order by CODIGO desc limit 1"));
     Edit1->setText(r.empty() ? QStringLiteral("1") : r.rows[0][u"ultimo"].toString());
@@ -176,6 +188,18 @@ void TFrmFPagamentos::BtnGravarClick() {
     for (QLineEdit* p : {t_adicional, t_cartao})
         if (Trim(p->text()).isEmpty())
             p->setText(QStringLiteral("0"));
+    // A percentage its column cannot hold is refused by the field's name.
+    const std::pair<QLineEdit*, QString> percentuais[] = {{t_adicional, QStringLiteral("Taxa adicional para venda")},
+                                                          {t_cartao, QStringLiteral("Taxa cobrada pelo cartão")}};
+    const Money maior = maiorDaColuna(9, 4);
+    for (const auto& [campo, nome] : percentuais) {
+        const std::optional<Money> v = parseDecimalBr(campo->text());
+        if (v && v->abs() > maior) {
+            showWarning(QStringLiteral("O campo %1 aceita no máximo %2!").arg(nome, mostraMaior(maior, 2)), kInformacao);
+            campo->setFocus();
+            return;
+        }
+    }
     const bool alteracao = Tag == 1;
     QString falha;
     try {
@@ -184,7 +208,9 @@ void TFrmFPagamentos::BtnGravarClick() {
                                  {QStringLiteral("DESC"), EdtNome->text()},
                                  {QStringLiteral("TC"), ValorPercentual(t_cartao, tCartaoCarregada_)},
                                  {QStringLiteral("TV"), ValorPercentual(t_adicional, tVendaCarregada_)},
-                                 {QStringLiteral("DC"), std::max(0, cb1->currentIndex())}};
+                                 {QStringLiteral("DC"), cb1->currentIndex() < 0 && alteracao && descontarForaDaLista_
+                                                            ? *descontarForaDaLista_
+                                                            : Db::Value(std::max(0, cb1->currentIndex()))}};
         if (alteracao) {
             const Db::ExecResult r =
                 dm_.conexaoA.execute(QStringLiteral("UPDATE FORMAS_PAGAMENTO SET DESCRICAO = :DESC, t_cartao = :TC, "

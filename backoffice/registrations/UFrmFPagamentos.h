@@ -60,6 +60,9 @@ private:
 
     std::optional<Money> tVendaCarregada_;
     std::optional<Money> tCartaoCarregada_;
+    // DESCONTAR_CLI as stored when it is neither 0 nor 1 (the list shows no choice):
+    // a plain save keeps it.
+    std::optional<Db::Value> descontarForaDaLista_;
 };
 
 } // namespace Kordane

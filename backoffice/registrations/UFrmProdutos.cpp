@@ -78,7 +78,8 @@ const QString kInsert = QStringLiteral(
 // A number field's text for the save; the conversion's message when it is none.
 Money numero(const QString& texto, bool agrupado = false) {
     QString t = Trim(texto);
-    if (agrupado)
+    // Full stops only as the thousands groups: "1.5" is no number ("1,5" is).
+    if (agrupado && EditMoeda::ehAgrupado(t))
         t.remove(u'.');
     const std::optional<Money> v = parseDecimalBr(t);
     if (!v)
@@ -153,7 +154,10 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
     Edit1->setFocusPolicy(Qt::NoFocus);
     EdtCodBarra = edit("EdtCodBarra", 14);
     EdtCodBarra->setValidator(new LetrasMaiusculas(EdtCodBarra));
-    EdtEstMin = moeda("EdtEstMin");
+    EditMoeda* estoqueMinimo = moeda("EdtEstMin");
+    estoqueMinimo->setNomeCampo(QStringLiteral("Estoque Mín."));
+    estoqueMinimo->setColuna(15, 3);
+    EdtEstMin = estoqueMinimo;
     ComboTipo = new QComboBox(Corpo);
     ComboTipo->setObjectName(QStringLiteral("ComboTipo"));
     ComboTipo->addItem(QStringLiteral("PRODUTO ACABADO"));
@@ -391,7 +395,7 @@ bool TFrmProdutos::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrmProdutos::Reformata(QLineEdit* campo, QString (*formato)(Money), bool agrupado) {
     QString texto = Trim(campo->text());
-    if (agrupado)
+    if (agrupado && EditMoeda::ehAgrupado(texto))
         texto.remove(u'.');
     const std::optional<Money> valor = parseDecimalBr(texto);
     if (!valor)
@@ -920,6 +924,8 @@ void TFrmProdutos::BtnGravarClick() {
         return;
     }
     if (!CodigosCadastrados(grupoDigitado, subGrupoDigitado))
+        return;
+    if (!EditMoeda::confere({static_cast<EditMoeda*>(EdtEstMin)}))
         return;
     const bool alteracao = Tag == 1;
     Db::Query& q = dm_.Q_executa;

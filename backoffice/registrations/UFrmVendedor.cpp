@@ -46,6 +46,8 @@ TFrmVendedor::TFrmVendedor(TDmDados& dm, QWidget* parent)
     ComboAtivo->setCurrentIndex(-1);
     EdtComissao = new EditMoeda(Corpo, 2, true);
     EdtComissao->setObjectName(QStringLiteral("EdtComissao"));
+    EdtComissao->setNomeCampo(QStringLiteral("Comissão (%)"));
+    EdtComissao->setColuna(9, 4);
     EdtComissao->setFixedWidth(EdtComissao->fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 16);
     EdtNome = new QLineEdit(Corpo);
     EdtNome->setObjectName(QStringLiteral("EdtNome"));
@@ -68,6 +70,12 @@ TFrmVendedor::TFrmVendedor(TDmDados& dm, QWidget* parent)
     setTabOrder(ComboAtivo, EdtComissao);
     setTabOrder(EdtComissao, EdtNome);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFrmVendedor::BtnGravarClick() {
+    if (!Trim(EdtNome->text()).isEmpty() && !EditMoeda::confere({EdtComissao}))
+        return;
+    TFrmCadastro::BtnGravarClick();
 }
 
 void TFrmVendedor::ParametrosGravar(Db::Query& q) {

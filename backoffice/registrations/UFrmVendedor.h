@@ -20,6 +20,8 @@ public:
     void BtnFiltroClick();
     void FiltroClick() override { BtnFiltroClick(); }
     void BtnExcluirClick() override;
+    // The commission is checked first: what its column cannot hold is refused by name.
+    void BtnGravarClick() override;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -77,7 +77,8 @@ TEST_F(ConfiguracaoTest, OpensWithItsInitialValuesWhenNothingIsStored) {
     auto f = abre();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Configuração"));
     EXPECT_EQ(campos(*f), QStringList({"8", "0", "10", "5", "450", "48"}));
-    EXPECT_EQ(f->ComboBox1->currentIndex(), -1);
+    // The receipt's output the installation comes with: text to the default queue.
+    EXPECT_EQ(f->ComboBox1->currentText(), QStringLiteral("2"));
     EXPECT_EQ(f->ComboBox2->currentText(), QStringLiteral("1"));
     EXPECT_EQ(f->ComboBox3->currentText(), QStringLiteral("CUPOM 80mm"));
     EXPECT_EQ(f->seLinhas->value(), 1);
@@ -91,6 +92,12 @@ TEST_F(ConfiguracaoTest, OpensWithItsInitialValuesWhenNothingIsStored) {
     EXPECT_EQ(f->cbxPorta->itemText(n - 1), QStringLiteral("c:\\temp\\ecf.txt"));
     EXPECT_TRUE(f->cbxPorta->itemText(n - 3).startsWith(QStringLiteral("TCP:")));
     EXPECT_TRUE(f->cbxPorta->itemText(n - 3).endsWith(QStringLiteral(":9100")));
+
+    // A new installation's settings are saved as they open.
+    f->BitBtn1->click();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Suas Configurações Foram Salvas Com Sucesso!")});
+    EXPECT_EQ(RaizDeTeste::configuracao().readString(QStringLiteral("Cupom"), QStringLiteral("TipoCupo")),
+              QStringLiteral("2"));
 }
 
 // Each paper width the user chooses puts its preset into the fields; saving writes it
@@ -139,7 +146,7 @@ TEST_F(ConfiguracaoTest, StoredValuesChooseTheirEntries) {
     };
     const QStringList iniciais{"8", "0", "10", "5", "450", "48"};
     const Caso casos[] = {
-        {"", nullptr, 58, -1, "1", 1, iniciais, "CUPOM 58mm"},
+        {"", nullptr, 58, 1, "1", 1, iniciais, "CUPOM 58mm"},
         {"Fonte=9\nEspacoLinha=2\nMargemSuperior=3\nMargemEsquerda=4\nLarguraCupom=300\ncolunas=40\nTipoCupo=0\n"
          "Modelo=0\nporta=/dev/usb/lp0\nSaltarLinha=7\n",
          "NumeroPC=3\n", 58, 0, "3", 1, {"9", "2", "3", "4", "300", "40"}, "CUPOM 58mm"},
@@ -220,12 +227,12 @@ TEST_F(ConfiguracaoTest, AFieldThatFailsItsCheckWritesNothing) {
         {[](TForm_Configuracao& f) { f.Edit4->clear(); }, QStringLiteral("O campo Margem Superior esta vázio")},
         {[](TForm_Configuracao& f) { f.Edit5->clear(); }, QStringLiteral("O campo Margem Esquerda esta vázio")},
         {[](TForm_Configuracao& f) { f.Edit6->clear(); }, QStringLiteral("O campo Largura do Cupom esta vázio")},
+        // Each refusal names its field.
         {[](TForm_Configuracao& f) { f.Edit3->setText(QStringLiteral("a")); },
-         QStringLiteral("'a' não é um número inteiro válido")},
+         QStringLiteral("O campo Espaço Entre Linhas deve ser um número inteiro: 'a' não é um número inteiro válido")},
         {[](TForm_Configuracao& f) { f.Edit5->setText(QStringLiteral("1,5")); },
-         QStringLiteral("'1,5' não é um número inteiro válido")},
-        {[](TForm_Configuracao& f) { f.ComboBox1->setCurrentIndex(-1); },
-         QStringLiteral("'' não é um número inteiro válido")},
+         QStringLiteral("O campo Margem Esquerda deve ser um número inteiro: '1,5' não é um número inteiro válido")},
+        {[](TForm_Configuracao& f) { f.ComboBox1->setCurrentIndex(-1); }, QStringLiteral("Escolha o Tipo de Cupom!")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());

@@ -198,6 +198,27 @@ TEST_F(EmpresaTest, EditingUpdatesTheRowInPlace) {
     EXPECT_EQ(r.rows[0][u"CEP_EMP"].toString(), QStringLiteral("01234-567"));
 }
 
+// A state code the list lacks is kept by a save that did not choose another one.
+TEST_F(EmpresaTest, AStateTheListLacksIsKeptByAPlainSave) {
+    db.execute(QStringLiteral("update empresa set EST_EMP = 'XX'"));
+    ScriptedMessageBoxes boxes;
+    TFrmEmpresa f(dm);
+    f.show();
+    f.BtnAlterar->click();
+    ASSERT_EQ(f.ComboEst->currentIndex(), -1);
+    f.EdtFant->clear();
+    digita(f.EdtFant, QStringLiteral("loja nova"));
+    f.BtnGravar->click();
+    EXPECT_EQ(boxes.last(), QStringLiteral("Alteração no cadastro realizado com sucesso!"));
+    EXPECT_EQ(linhas().rows.at(0)[u"EST_EMP"].toString(), QStringLiteral("XX"));
+    EXPECT_EQ(linhas().rows.at(0)[u"FANTASIA_EMP"].toString(), QStringLiteral("LOJA NOVA"));
+
+    f.BtnAlterar->click();
+    f.ComboEst->setCurrentIndex(f.ComboEst->findText(QStringLiteral("MG")));
+    f.BtnGravar->click();
+    EXPECT_EQ(linhas().rows.at(0)[u"EST_EMP"].toString(), QStringLiteral("MG"));
+}
+
 TEST_F(EmpresaTest, ANewRecordLeftUnsavedOrRefusedKeepsTheOldRow) {
     ScriptedMessageBoxes boxes;
     {

@@ -5,6 +5,7 @@
 #include "EntradasStore.h"
 #include "ModeloDataset.h"
 #include "ScriptedMessageBoxes.h"
+#include "Teclado.h"
 #include "TestDatabase.h"
 #include "UFornecedor.h"
 #include "UFrmConsFornecedor.h"
@@ -344,6 +345,104 @@ TEST_F(EntradasTest, TheDoubleClickedLineIsTheOneChangedAndGoesToTheEnd) {
     w->BtnGrava->click();
     EXPECT_EQ(itens().size(), 3);
     EXPECT_EQ(estoque(feijao), dec("6"));
+}
+
+// A line edited as the window asks (the barcode typed again, since the field is
+// empty after a save) stores its quantity times its unit value, and the document's
+// total follows.
+TEST_F(EntradasTest, AnEditedLineStoresItsQuantityTimesItsValue) {
+    const qint64 doc = documento(alfa, QDate(2024, 5, 10), 1, {{arroz, "10", "9"}});
+    abre();
+    w->CarregaParaAlterar(QString::number(doc));
+    w->BtnGravar->click();
+    ASSERT_TRUE(w->Panel4->isEnabled());
+    struct Caso {
+        const char* quantidade; // typed over the line's; empty: left as it is
+        const char* total;
+    };
+    for (const Caso& c : {Caso{"", "90"}, Caso{"12", "108"}}) {
+        SCOPED_TRACE(c.quantidade);
+        boxes.clear();
+        duploClique(w->DBGrid1, 0);
+        digita(w->EdtCodProBarras, QStringLiteral("111"));
+        if (*c.quantidade) {
+            w->EdtQuant->setFocus();
+            QCoreApplication::processEvents(); // entering it chose it whole
+            QTest::keyClicks(w->EdtQuant, QString::fromLatin1(c.quantidade));
+            w->EdtCodProBarras->setFocus();
+        }
+        w->BtnGrava->click();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+        const Db::ResultSet linhas = itens();
+        ASSERT_EQ(linhas.size(), 1);
+        EXPECT_EQ(linhas.rows[0][u"VALOR_ITEM"].toMoney(), dec("9"));
+        EXPECT_EQ(linhas.rows[0][u"VALOR_TOTAL_ITEM"].toMoney(), dec(c.total));
+        EXPECT_EQ(notas().rows.at(0)[u"TOTAL_OUTRA"].toMoney(), dec(c.total));
+    }
+}
+
+// The line's number fields take what a number may hold, and what they cannot store is
+// refused by the field's name: a barcode scanned into the quantity, a text that is no
+// number, a full stop for the decimal comma, a value beyond its column, a total beyond
+// the line's.
+TEST_F(EntradasTest, NumberFieldsTakeOnlyNumbersAndRefuseByName) {
+    abre();
+    cabecalho(QStringLiteral("1"), 0, QString::number(alfa));
+    boxes.clear();
+    digita(w->EdtCodProBarras, QStringLiteral("111"));
+    w->EdtQuant->setFocus();
+    QCoreApplication::processEvents(); // entering chose its "1,000" whole
+    Teclado::pessoa(QStringLiteral("x2y4"));
+    EXPECT_EQ(w->EdtQuant->text(), QStringLiteral("24"));
+    w->EdtAliqICMS->setFocus();
+    w->EdtAliqICMS->selectAll();
+    Teclado::pessoa(QStringLiteral("12%"));
+    EXPECT_EQ(w->EdtAliqICMS->text(), QStringLiteral("12"));
+
+    w->EdtQuant->setFocus();
+    QCoreApplication::processEvents();
+    Teclado::leitor(QStringLiteral("7890000001074\r"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Um código de barras foi lido no campo Quant.!\nDigite a quantidade.")});
+    EXPECT_EQ(w->EdtQuant->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(w->EdtTotalProd->text(), QStringLiteral("9,00")) << "no total made of the code";
+    EXPECT_EQ(w->focusWidget(), w->EdtQuant);
+
+    struct Caso {
+        EditMoeda* campo;
+        const char* texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {w->EdtBCR, "abc", "O campo Red.(%) não tem um número válido: 'abc'."},
+        {w->EdtAliqIPI, "123456", "O campo IPI(%) aceita no máximo 99.999,99!"},
+        {w->EdtQuant, "1.5", "No campo Quant. o separador decimal é a vírgula: digite 1,5."},
+        {w->EdtValorUnit, "100000000000", "O campo Valor Unit. aceita no máximo 99.999.999.999,999!"},
+        {w->EdtQuant, "999999999",
+         "O total do item passa do limite de 99.999.999.999,99: confira os campos Quant. e Valor Unit."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        boxes.clear();
+        w->EdtQuant->setText(QStringLiteral("24"));
+        w->EdtValorUnit->setText(QStringLiteral("1000"));
+        for (EditMoeda* e : {w->EdtAliqICMS, w->EdtBCR, w->EdtAliqIPI})
+            e->setText(QStringLiteral("12"));
+        c.campo->setText(QString::fromLatin1(c.texto));
+        w->BtnGrava->click();
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(itens().empty());
+    }
+    boxes.clear();
+    w->EdtQuant->setText(QStringLiteral("24"));
+    w->EdtValorUnit->setText(QStringLiteral("9"));
+    w->BtnGrava->click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+    ASSERT_EQ(itens().size(), 1);
+    EXPECT_EQ(itens().rows[0][u"QUANT_ITEM"].toMoney(), dec("24"));
+    EXPECT_EQ(itens().rows[0][u"ALIQ_ICMS"].toMoney(), dec("12"));
+    EXPECT_EQ(itens().rows[0][u"VALOR_TOTAL_ITEM"].toMoney(), dec("216"));
 }
 
 TEST_F(EntradasTest, ADocumentDeleteAsksFirstAndGivesBackTheStockOfItsStoredLines) {

@@ -133,11 +133,12 @@ TEST_F(FPagamentosTest, PercentagesAreTypedAsHundredths) {
     struct Caso {
         const char* teclas;  // typed at the end of the field; "-" erases everything first
         const char* mostrado;
-        const char* gravado; // empty: the save fails with the server's text
+        const char* gravado; // empty: refused before the save, naming the field
     };
     const Caso casos[] = {
         {"15", "0,15", "0,15"},         {"1500", "15,00", "15"},  {"250", "2,50", "2,5"},
         {"2147483648", "0,00", "0"},    {"-", "0,00", "0"},       {"2147483647", "21474836,47", ""},
+        {"10000000", "100000,00", ""},  {"9999999", "99999,99", "99999,99"},
     };
     abre();
     int codigo = 10;
@@ -157,11 +158,15 @@ TEST_F(FPagamentosTest, PercentagesAreTypedAsHundredths) {
         EXPECT_EQ(w->t_cartao->text(), QString::fromUtf8(c.mostrado));
         w->BtnGravar->click();
         if (!*c.gravado) {
+            // More than its column holds: said in Portuguese, naming the field to fix.
             ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text,
+                      QStringLiteral("O campo Taxa cobrada pelo cartão aceita no máximo 99.999,99!"));
             EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Informação"));
-            EXPECT_EQ(boxes.shown()[0].icon, Icon::Error);
+            EXPECT_EQ(QApplication::focusWidget(), w->t_cartao);
             EXPECT_FALSE(existe(codigo));
             EXPECT_TRUE(w->BtnGravar->isEnabled()) << "the state stays";
+            w->BtnCancelar->click();
             continue;
         }
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
@@ -262,6 +267,34 @@ TEST_F(FPagamentosTest, ThePickIsEditedAndAStoredPrecisionIsKept) {
     EXPECT_EQ(w->t_adicional->text(), QStringLiteral("25,60"));
     w->BtnGravar->click();
     EXPECT_EQ(linha(6)[u"t_venda"].toMoney(), valor("25,6"));
+}
+
+// A stored "Descontar limite do cliente" that the list cannot show (neither 0 nor 1)
+// is kept by a plain save; a choice replaces it.
+TEST_F(FPagamentosTest, ADiscountFlagTheListCannotShowIsKept) {
+    forma(7, QStringLiteral("CONVENIO"));
+    for (const char* guardado : std::initializer_list<const char*>{"2", nullptr}) {
+        SCOPED_TRACE(guardado ? guardado : "NULL");
+        db.execute(QStringLiteral("update formas_pagamento set DESCONTAR_CLI = :D where CODIGO = 7"),
+                   {{"D", guardado ? Db::Value(QString::fromLatin1(guardado).toInt()) : Db::Value()}});
+        boxes.clear();
+        abre();
+        escolhe(7);
+        EXPECT_EQ(w->cb1->currentIndex(), -1);
+        w->EdtNome->selectAll();
+        QTest::keyClicks(w->EdtNome, QStringLiteral("convenio empresa"));
+        w->BtnGravar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Alteração no cadastro realizado com sucesso!")});
+        const Db::Row r = linha(7);
+        EXPECT_EQ(r[u"DESCRICAO"].toString(), QStringLiteral("CONVENIO EMPRESA"));
+        EXPECT_EQ(r[u"DESCONTAR_CLI"].isNull(), guardado == nullptr);
+        if (guardado)
+            EXPECT_EQ(r[u"DESCONTAR_CLI"].toInt(), 2);
+    }
+    w->BtnAlterar->click();
+    w->cb1->setCurrentIndex(1);
+    w->BtnGravar->click();
+    EXPECT_EQ(linha(7)[u"DESCONTAR_CLI"].toInt(), 1);
 }
 
 TEST_F(FPagamentosTest, TheCodesOfThePointOfSaleAndThoseOfSalesAreNotDeleted) {

@@ -4,6 +4,7 @@
 #include "ModeloDataset.h"
 #include "OutrasSaidasTestSupport.h"
 #include "ScriptedMessageBoxes.h"
+#include "Teclado.h"
 #include "UFrmConsClientes.h"
 #include "UFrmConsOutrasSaidas.h"
 #include "UFrmConsProduto.h"
@@ -225,6 +226,53 @@ TEST_F(OutrasSaidasTest, TheKeyboardAloneEntersALine) {
     EXPECT_EQ(itens(codigo()).rows[0][u"VALOR_TOTAL_ITEM"].toMoney(), valor("18"));
     EXPECT_EQ(estoqueDe(arroz), valor("6"));
     EXPECT_TRUE(foco(w->EdtCodBarraPro));
+}
+
+// The quantity takes what a number may hold: a scanned barcode, or a full stop typed
+// as the decimal separator, is refused by the field's name and nothing is written.
+TEST_F(OutrasSaidasTest, TheQuantityRefusesAScanAndAFullStopByName) {
+    const qint64 arroz = produto("111", "10", "5");
+    cabecalho(QStringLiteral("1"));
+    boxes.clear();
+    digita(w->EdtCodBarraPro, QStringLiteral("111"));
+    w->EdtQuant->setFocus();
+    struct Caso {
+        bool leitor; // scanned, else typed by a person
+        const char* teclas;
+        const char* mensagem;
+        const char* fica; // what the field shows afterwards, to be mended
+        const char* total;
+    };
+    const Caso casos[] = {
+        {true, "7890000001074\r", "Um código de barras foi lido no campo Quantidade!\nDigite a quantidade.", "1",
+         "5,00"}, // no total made of the code
+        {false, "1.5\r", "No campo Quantidade o separador decimal é a vírgula: digite 1,5.", "1.5", "0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        boxes.clear();
+        w->EdtQuant->selectAll();
+        (c.leitor ? Teclado::leitor : Teclado::pessoa)(QString::fromLatin1(c.teclas), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(foco(w->EdtQuant));
+        EXPECT_EQ(w->EdtQuant->text(), QString::fromLatin1(c.fica));
+        EXPECT_EQ(w->EdtTotalProd->text(), QString::fromLatin1(c.total));
+    }
+    w->BtnGrava->click();
+    EXPECT_TRUE(itens(codigo()).empty()) << "refused at the save too";
+    EXPECT_EQ(estoqueDe(arroz), valor("10"));
+
+    // Letters are no number: none is taken.
+    boxes.clear();
+    w->EdtQuant->selectAll();
+    Teclado::pessoa(QStringLiteral("x2y"));
+    EXPECT_EQ(w->EdtQuant->text(), QStringLiteral("2"));
+    w->BtnGrava->click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
+    ASSERT_EQ(itens(codigo()).size(), 1);
+    EXPECT_EQ(itens(codigo()).rows[0][u"QUANT_ITEM"].toMoney(), valor("2"));
+    EXPECT_EQ(estoqueDe(arroz), valor("8"));
 }
 
 TEST_F(OutrasSaidasTest, ALineEditedOrDeletedGivesItsStockBack) {

@@ -4,6 +4,7 @@
 #include "NumberFormat.h"
 #include "PrecosProduto.h"
 #include "ScriptedMessageBoxes.h"
+#include "Teclado.h"
 #include "UFrmConsGrupo.h"
 #include "UFrmConsProduto.h"
 #include "UFrmProdutos.h"
@@ -539,6 +540,49 @@ TEST_F(ProdutosTest, ACodeThatNamesNoRecordIsRefusedNamingItsField) {
     EXPECT_EQ(quantos(), 1);
 }
 
+// "Estoque Mín." takes what a number may hold, and what it cannot read is refused by
+// its name when it is left, and again at the save.
+TEST_F(ProdutosTest, TheMinimumStockTakesOnlyANumberAndSaysSoByName) {
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    mostra(f);
+    QTest::keyClick(f.EdtNome, Qt::Key_F2);
+    digita(f.EdtNome, QStringLiteral("bala"));
+    f.EdtEstMin->setFocus();
+    f.EdtEstMin->selectAll();
+    Teclado::pessoa(QStringLiteral("0,00abc5"));
+    EXPECT_EQ(f.EdtEstMin->text(), QStringLiteral("0,005"));
+
+    f.EdtEstMin->selectAll();
+    Teclado::pessoa(QStringLiteral("1.5"));
+    f.EdtNome->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("No campo Estoque Mín. o separador decimal é a vírgula: digite 1,5.")});
+    EXPECT_EQ(f.focusWidget(), f.EdtEstMin);
+    EXPECT_EQ(f.EdtEstMin->text(), QStringLiteral("1.5"));
+    boxes.clear();
+    QTest::keyClick(f.EdtEstMin, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("No campo Estoque Mín. o separador decimal é a vírgula: digite 1,5.")});
+    EXPECT_EQ(quantos(), 0);
+
+    boxes.clear();
+    f.EdtEstMin->setText(QStringLiteral("1000000000000"));
+    QTest::keyClick(f.EdtEstMin, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O campo Estoque Mín. aceita no máximo 999.999.999.999,99!")});
+    EXPECT_EQ(quantos(), 0);
+
+    boxes.clear();
+    f.EdtEstMin->selectAll();
+    Teclado::pessoa(QStringLiteral("1,5"));
+    QTest::keyClick(f.EdtEstMin, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+    ASSERT_EQ(quantos(), 1);
+    EXPECT_EQ(db.select(QStringLiteral("select ESTOQUE_MINIMO from produto")).rows.at(0)[u"ESTOQUE_MINIMO"].toMoney(),
+              *parseDecimalBr(QStringLiteral("1,5")));
+}
+
 // A number left is shown as its mask says.
 TEST_F(ProdutosTest, NumbersAreShownAsTheirMasksOnLeaving) {
     struct Caso {
@@ -550,7 +594,8 @@ TEST_F(ProdutosTest, NumbersAreShownAsTheirMasksOnLeaving) {
         {&TFrmProdutos::EdtEstMin, "1500", "1.500,00"}, {&TFrmProdutos::EdtPrecoPrazo, "30", "30,00"},
         {&TFrmProdutos::EdtMargem, "2,5", "2,50"},       {&TFrmProdutos::EdtPromocao, "7", "7,00"},
         {&TFrmProdutos::QtdEstoque, "2,5", "2,500"},     {&TFrmProdutos::edtLucro, "4", "4,00"},
-        {&TFrmProdutos::edtValor, "12", "12,00"},        {&TFrmProdutos::QtdEstoque, "abc", "abc"},
+        {&TFrmProdutos::edtValor, "12", "12,00"},
+        {&TFrmProdutos::QtdEstoque, "abc", "2,500"}, // letters are no number: none is taken
     };
     ScriptedMessageBoxes boxes;
     TFrmProdutos f(dm);

@@ -126,6 +126,22 @@ TEST_F(SangriasTest, AWithdrawalIsOneRowThatTheTillClosingSubtracts) {
 
 // The amount as typed and what it becomes: rounded to the cent, a minus sign kept
 // (money put into the till, which the closing adds back).
+// A user whose password has letters makes a withdrawal like any other (letters in
+// either case: the password rule folds them).
+TEST_F(SangriasTest, AUserWhosePasswordHasLettersMakesAWithdrawal) {
+    ASSERT_TRUE(SupervisorPassword::storeInstallationDefault(kMestre));
+    usuario = inserirUsuario(QStringLiteral("BIA"), QStringLiteral("Caixa9"));
+    abre();
+    ScriptedMessageBoxes boxes;
+    boxes.expectQuestion(kPergunta30, Answer::Yes);
+    preencheESalva(QStringLiteral("cAIXA9"), kMestre, QStringLiteral("30"));
+    EXPECT_EQ(boxes.texts(), QStringList({kPergunta30, QStringLiteral("Sangria salva com Sucesso!")}));
+    const Db::ResultSet r = db.select(QStringLiteral("select * from contasrecebidas"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.rows[0][u"usuario"].toString(), QStringLiteral("BIA"));
+    EXPECT_EQ(r.rows[0][u"Sangria"].toMoney(), dec("30"));
+}
+
 TEST_F(SangriasTest, TheAmountIsRoundedToTheCentAndMayBeNegative) {
     ASSERT_TRUE(SupervisorPassword::storeInstallationDefault(kMestre));
     struct Caso {
@@ -224,9 +240,11 @@ TEST_F(SangriasTest, LeavingThePasswordsTellsWhetherTheyAreRight) {
     ASSERT_TRUE(SupervisorPassword::storeInstallationDefault(kMestre));
     abre();
     EXPECT_FALSE(w->Label6->isVisible());
-    // The user's password takes only digits, comma and full stop.
+    // The user's password takes what a password may hold, letters and signs too.
     digita(w->Edit1, QStringLiteral("1a2b;3"));
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("123"));
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1a2b;3"));
+    w->Edit1->clear();
+    digita(w->Edit1, QStringLiteral("123"));
     QTest::keyClick(w->Edit1, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->Edit2);
     QTest::qWait(0);

@@ -198,6 +198,44 @@ TEST_F(UsuariosTest, AChangeWithoutPasswordKeepsTheStoredHash) {
     }
 }
 
+// A user whose seller the list lacks (a deleted seller, or none) keeps it through a
+// save that chose no other; a new user without a seller gets seller 1.
+TEST_F(UsuariosTest, ASellerTheListLacksIsKeptByAPlainSave) {
+    const qint64 admin = usuario(QStringLiteral("ADMIN"), QStringLiteral("N"));
+    const qint64 ana = usuario(QStringLiteral("ANA"), QStringLiteral("S"));
+    for (const char* guardado : std::initializer_list<const char*>{"9", nullptr}) {
+        SCOPED_TRACE(guardado ? guardado : "NULL");
+        db.execute(QStringLiteral("update usuario set COD_VEND = :V where COD_USU = :C"),
+                   {{QStringLiteral("V"), guardado ? Db::Value(QString::fromLatin1(guardado).toInt()) : Db::Value()},
+                    {QStringLiteral("C"), ana}});
+        ScriptedMessageBoxes boxes;
+        TFrmUsuarios f(dm, static_cast<int>(admin));
+        f.show();
+        clica(f, ana);
+        ASSERT_EQ(f.ComboBox1->currentIndex(), -1);
+        f.BtnAlterar->click();
+        f.EdtNome->setText(QStringLiteral("ANA2"));
+        f.BtnGravar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Alteração no cadastro realizado com sucesso!")});
+        const Db::Row r = linha(ana);
+        EXPECT_EQ(r[u"NOME_USU"].toString(), QStringLiteral("ANA2"));
+        EXPECT_EQ(r[u"COD_VEND"].isNull(), guardado == nullptr);
+        if (guardado)
+            EXPECT_EQ(r[u"COD_VEND"].toInt(), 9);
+
+        // A new user right after, no seller chosen: seller 1.
+        boxes.clear();
+        f.BtnNovo->click();
+        digita(f.EdtNome, QStringLiteral("BRUNO"));
+        digita(f.EdtSenha, QStringLiteral("456"));
+        f.BtnGravar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Cadastro realizado com sucesso!")});
+        EXPECT_EQ(db.select(QStringLiteral("select COD_VEND from usuario where NOME_USU = 'BRUNO'")).rows.at(0)[u"COD_VEND"].toInt(),
+                  1);
+        db.execute(QStringLiteral("delete from usuario where NOME_USU = 'BRUNO'"));
+    }
+}
+
 // Two administrators and a cashier: the back office keeps one administrator, and
 // nobody deletes the user logged in.
 TEST_F(UsuariosTest, TheLastAdministratorAndTheLoggedInUserStay) {

@@ -107,13 +107,21 @@ TEST_F(VendedorTest, SellersAreSavedWithTheirFlagAndCommission) {
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Digite o Nome do vendedor"));
     EXPECT_EQ(boxes.shown()[0].icon, Icon::None);
 
-    boxes.clear();
-    f.EdtNome->setText(QStringLiteral("X"));
-    f.EdtComissao->setText(QStringLiteral("2,5,0"));
-    f.BtnGravar->click();
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Erro ao gravar a vendedor!\n\n")));
-    EXPECT_EQ(vendedores().size(), 3);
+    // What the commission's column cannot hold is refused before the save, naming it.
+    const std::pair<QString, QString> recusas[] = {
+        {QStringLiteral("2,5,0"), QStringLiteral("O campo Comissão (%) não tem um número válido: '2,5,0'.")},
+        {QStringLiteral("2.5"), QStringLiteral("No campo Comissão (%) o separador decimal é a vírgula: digite 2,5.")},
+        {QStringLiteral("123456"), QStringLiteral("O campo Comissão (%) aceita no máximo 99.999,99!")}};
+    for (const auto& [comissao, mensagem] : recusas) {
+        SCOPED_TRACE(comissao.toStdString());
+        boxes.clear();
+        f.EdtNome->setText(QStringLiteral("X"));
+        f.EdtComissao->setText(comissao);
+        f.BtnGravar->click();
+        EXPECT_EQ(boxes.texts(), QStringList{mensagem});
+        EXPECT_EQ(f.focusWidget(), f.EdtComissao);
+        EXPECT_EQ(vendedores().size(), 3);
+    }
 }
 
 TEST_F(VendedorTest, TheSearchLoadsASellerForEditingOnlyWhenOneIsPicked) {

@@ -309,6 +309,19 @@ TEST_F(ConsultasTest, PaymentListHandsTheCodeOverAtEveryClick) {
     EXPECT_FALSE(lista.QConsCliente.isActive());
 }
 
+// A look-up's title whole, clear of its close button.
+void expectTitleClearOfClose(QWidget& lookUp) {
+    auto* titulo = lookUp.findChild<QLabel*>(QStringLiteral("lbCabecalho"));
+    auto* fechar = lookUp.findChild<QPushButton*>(QStringLiteral("btnFechar"));
+    ASSERT_NE(titulo, nullptr);
+    ASSERT_NE(fechar, nullptr);
+    titulo->ensurePolished();
+    const int largura = QFontMetrics(titulo->font()).horizontalAdvance(titulo->text());
+    const int esquerda = (titulo->width() - largura) / 2;
+    EXPECT_GE(esquerda, 0) << titulo->text().toStdString();
+    EXPECT_LE(esquerda + largura, fechar->x()) << titulo->text().toStdString();
+}
+
 // Every column of a look-up in sight with its caption whole.
 void expectColumnsInSight(const QTableView* grid) {
     int total = 0;
@@ -338,6 +351,7 @@ TEST_F(ConsultasTest, EachLookUpHasAWayBackThatLeavesTheScreenAsItWas) {
     QStringList whileOpen;
     whenShown<TFrmConsProduto>([&](TFrmConsProduto& cons) {
         expectColumnsInSight(cons.StringGrid1);
+        expectTitleClearOfClose(cons);
         auto* fechar = cons.findChild<QPushButton*>(QStringLiteral("btnFechar"));
         ASSERT_NE(fechar, nullptr);
         EXPECT_TRUE(fechar->isVisible());
@@ -363,6 +377,7 @@ TEST_F(ConsultasTest, EachLookUpHasAWayBackThatLeavesTheScreenAsItWas) {
     // Customers: Esc.
     whenShown<TFrmConsCliente>([&](TFrmConsCliente& cons) {
         expectColumnsInSight(cons.StringGrid1);
+        expectTitleClearOfClose(cons);
         EXPECT_NE(cons.findChild<QPushButton*>(QStringLiteral("btnFechar")), nullptr);
         QTest::keyClick(cons.EdtCons, Qt::Key_Escape);
     }, [](TFrmConsCliente& cons) { return cons.isActiveWindow(); });
@@ -373,6 +388,7 @@ TEST_F(ConsultasTest, EachLookUpHasAWayBackThatLeavesTheScreenAsItWas) {
     QString clicked;
     whenShown<TFrmPagamentos>([&](TFrmPagamentos& lista) {
         expectColumnsInSight(lista.StringGrid1);
+        expectTitleClearOfClose(lista);
         const QRect first = lista.StringGrid1->visualRect(lista.StringGrid1->model()->index(0, 1));
         QTest::mouseClick(lista.StringGrid1->viewport(), Qt::LeftButton, {}, first.center());
         clicked = vendas.EDT_CondPagto->text();

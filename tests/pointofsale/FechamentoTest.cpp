@@ -8,6 +8,7 @@
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "PosTestSupport.h"
+#include "Teclado.h"
 #include "RecordingPrinter.h"
 #include "SaleStore.h"
 #include "TRectangle.h"
@@ -134,7 +135,7 @@ protected:
             QTest::keyClicks(w->mskCodigo, QString::fromLatin1(item.barcode));
             QTest::keyClick(w->mskCodigo, Qt::Key_Return);
             if (*item.quantity)
-                QTest::keyClicks(w->mskQuantidade, QString::fromLatin1(item.quantity));
+                Teclado::pessoa(QString::fromLatin1(item.quantity), w->mskQuantidade);
             QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
         }
         ASSERT_EQ(w->cdsitensVendas.size(), static_cast<int>(items.size()));
@@ -570,8 +571,10 @@ TEST_F(FechamentoTest, AFinishCutOffInTheMiddleStoresNothingAndTheNextStoresOnce
     other.rollback();
 
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ")));
-    EXPECT_GT(boxes.last().size(), QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: ").size());
+    // The finish failed, and the cashier is told so.
+    const QString falhou = QStringLiteral("Erro ao finalizar a venda!\nObs: ");
+    EXPECT_TRUE(boxes.last().startsWith(falhou)) << boxes.last().toStdString();
+    EXPECT_GT(boxes.last().size(), falhou.size());
     const Db::Row placeholder = sale(1);
     EXPECT_EQ(placeholder[u"COD_FPGTO"].toInt(), 0);
     EXPECT_EQ(placeholder[u"COD_CLIENTE"].toInt(), 0);
@@ -949,7 +952,7 @@ TEST_F(FechamentoFalhaTest, ACancelAfterAFinishThatWasStoredDeletesNothing) {
     boxes.expectQuestion(QStringLiteral("Deseja finaliza a venda?"), Answer::Yes);
     press(w->edtRecebido);
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao tentar inserir o produto na venda!\nObs: A conexão")))
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("Erro ao finalizar a venda!\nObs: A conexão")))
         << boxes.last().toStdString();
     EXPECT_TRUE(w->VendaAberta);
 
@@ -991,6 +994,74 @@ TEST_F(FechamentoTest, ACreditSaleThatAnotherStationOutranIsRefusedAtTheFinish) 
     EXPECT_EQ(creditOf(ana), m("40"));
     EXPECT_TRUE(w->VendaAberta);
     EXPECT_TRUE(w->PNL_Fechamento->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Every figure shown follows what it stands for: a discount that the method chosen
+// afterwards no longer leaves room for is given up, and no total below zero is shown.
+TEST_F(FechamentoTest, ADiscountNeverTakesTheTotalBelowZero) {
+    product("111", "10", "S", "25,90");
+    method(5, QStringLiteral("CARTAO"), "10", "2");
+    openSaleWith({{"111", ""}});
+    fill(QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("2700"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("1,49")); // 25,90 + 2,59 - 27,00
+    // Back to the method: cash, without the card's surcharge.
+    w->EDT_CondPagto->setFocus();
+    w->EDT_CondPagto->selectAll();
+    QTest::keyClicks(w->EDT_CondPagto, QStringLiteral("1"));
+    EXPECT_EQ(w->EdtDesconto->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("25,90"));
+    EXPECT_EQ(w->edtTotalCom->text(), QStringLiteral("25,90"));
+    EXPECT_EQ(w->edtTroco->text(), QStringLiteral("0,00"));
+    press(w->EDT_CondPagto);
+    pay(QStringLiteral("3000"));
+    EXPECT_EQ(sale(1)[u"TOTAL"].toMoney(), m("25,90"));
+    EXPECT_EQ(sale(1)[u"DESCONTO"].toMoney(), m("0"));
+    EXPECT_TRUE(noSale());
+}
+
+// The credit test of the payment field is made again when the panel comes back on a
+// larger sale: the field holding the method is not left again before the finish.
+TEST_F(FechamentoTest, TheCreditTestFollowsTheSaleWhenThePanelComesBack) {
+    product("111", "100", "S", "30");
+    product("222", "100", "S", "41,92");
+    const qint64 joana = customer(QStringLiteral("JOANA"), "41,32");
+    openSaleWith({{"111", ""}});
+    fill(QString::number(joana), QStringLiteral("2"));
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString(); // 30,00 within 41,32
+    press(w->EdtDesconto, Qt::Key_F4); // the panel goes, and one more item comes in
+    ASSERT_TRUE(w->PNL_Fechamento->isHidden());
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("222"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+    ASSERT_EQ(w->EdtTotal->text(), QStringLiteral("71,92"));
+    press(w->mskCodigo, Qt::Key_F4);
+    ASSERT_TRUE(w->PNL_Fechamento->isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O limite do cliente é menor do que o valor da venda!")});
+    EXPECT_TRUE(focusIn(w->EDT_Cliente));
+    EXPECT_EQ(lines(), 0);
+}
+
+// Leaving the payment field by Enter tests the credit also when the window system
+// sends the window no focus change (it does not hold it active).
+TEST_F(FechamentoTest, LeavingThePaymentFieldTestsTheCreditInAnInactiveWindowToo) {
+    product("111", "100", "S", "71,92");
+    const qint64 joana = customer(QStringLiteral("JOANA"), "41,32");
+    openSaleWith({{"111", ""}});
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    ASSERT_FALSE(w->isActiveWindow());
+    QTest::keyClicks(w->EDT_Cliente, QString::number(joana));
+    press(w->EDT_Cliente);
+    QTest::keyClicks(w->EDT_CondPagto, QStringLiteral("2"));
+    press(w->EDT_CondPagto);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("O limite do cliente é menor do que o valor da venda!")});
+    EXPECT_EQ(w->focusWidget(), w->EDT_Cliente);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "NumberFormat.h"
 #include "Paths.h"
 #include "PosTestSupport.h"
+#include "Teclado.h"
 #include "ServerWatch.h"
 #include "ProductPhoto.h"
 #include "TRectangle.h"
@@ -94,7 +95,7 @@ protected:
         QTest::keyClicks(w->mskCodigo, barcode);
         QTest::keyClick(w->mskCodigo, Qt::Key_Return);
         if (!quantity.isEmpty())
-            QTest::keyClicks(w->mskQuantidade, quantity); // over the selected "1,000"
+            Teclado::pessoa(quantity, w->mskQuantidade); // over the selected "1,000"
         QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
     }
     QString cell(int row, int column) const {
@@ -238,7 +239,7 @@ TEST_F(VendasTest, ItemPricesAndLineTotals) {
         QTest::keyClick(w->mskCodigo, Qt::Key_Return);
         EXPECT_TRUE(focusIn(w->mskQuantidade));
         if (*c.quantity)
-            QTest::keyClicks(w->mskQuantidade, QString::fromLatin1(c.quantity));
+            Teclado::pessoa(QString::fromLatin1(c.quantity), w->mskQuantidade);
         QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
 
         sum += m(c.total);
@@ -294,7 +295,7 @@ TEST_F(VendasTest, TheCartHoldsTheValuesTheEntryShowsNotItsTexts) {
             w->edtValorUni->setText(QStringLiteral("R$ ") + w->edtValorUni->text());
             w->edtTotalItem->setText(QStringLiteral("R$ 0,00"));
         }
-        QTest::keyClicks(w->mskQuantidade, QString::fromLatin1(c.quantity));
+        Teclado::pessoa(QString::fromLatin1(c.quantity), w->mskQuantidade);
         QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
 
         EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
@@ -361,11 +362,11 @@ TEST_F(VendasTest, StockTests) {
         if (c.message) {
             EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_EQ(w->cdsitensVendas.total(), before);
-            // Back in the barcode field, the caret after it.
+            // Back in the barcode field, the refused code chosen whole: the next scan
+            // replaces it.
             EXPECT_TRUE(focusIn(w->mskCodigo));
             EXPECT_EQ(w->mskCodigo->text(), QString::fromLatin1(c.barcode));
-            EXPECT_EQ(w->mskCodigo->cursorPosition(), static_cast<int>(qstrlen(c.barcode)));
-            EXPECT_FALSE(w->mskCodigo->hasSelectedText());
+            EXPECT_EQ(w->mskCodigo->selectedText(), QString::fromLatin1(c.barcode));
             w->mskCodigo->clear();
         } else {
             EXPECT_TRUE(boxes.shown().empty());
@@ -394,7 +395,7 @@ TEST_F(VendasTest, QuantityMustBeAboveZeroAndANumber) {
 
     // Not a number: the error's text, and nothing added.
     boxes.clear();
-    QTest::keyClicks(w->mskQuantidade, QStringLiteral("2.5"));
+    Teclado::pessoa(QStringLiteral("2.5"), w->mskQuantidade);
     QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("'2.5' não é um valor válido.")});
     EXPECT_TRUE(w->cdsitensVendas.isEmpty());
@@ -589,6 +590,10 @@ TEST_F(VendasTest, ShowingAndRemovingLines) {
     QTest::keyClick(w->grdVendas, Qt::Key_F6);
     EXPECT_EQ(w->cdsitensVendas.size(), 2);
 
+    // The line clicked shows its quantity; removed, nothing of it stays on the entry:
+    // the next scans count one by one, and its name is gone from the top bar.
+    w->grdVendasClick(0);
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("2,000"));
     boxes.expectQuestion(QStringLiteral("Deseja realmente excluir o item ARROZ da venda?"), Answer::Yes);
     QTest::keyClick(w->grdVendas, Qt::Key_F6);
     ASSERT_EQ(w->cdsitensVendas.size(), 1);
@@ -596,6 +601,9 @@ TEST_F(VendasTest, ShowingAndRemovingLines) {
     EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("3,00"));
     EXPECT_EQ(w->edtValorUni->text(), QStringLiteral("0,00"));
     EXPECT_EQ(w->edtTotalItem->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(w->lbPRODUTO->text().isEmpty());
+    EXPECT_EQ(w->imagemMostrada(), Paths::logoFile());
     EXPECT_TRUE(focusIn(w->mskCodigo));
 
     w->grdVendas->setFocus();
@@ -702,7 +710,7 @@ TEST_F(VendasTest, WayOutWithNoSale) {
 TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
     for (int i = 0; i < 12; ++i)
         product(QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')),
-                QStringLiteral("PRODUTO DE NOME BEM COMPRIDO %1").arg(i), "100000", "S", i % 2 ? "1234,90" : "9,99");
+                QStringLiteral("ARROZ TIPO 1 PACOTE 5KG MARCA TIO JOAO PARBOILIZADO %1").arg(i), "100000", "S", i % 2 ? "1234,90" : "9,99");
     for (int largura : {1024, 1100, 1280, 1366}) {
         SCOPED_TRACE(largura);
         db.execute(QStringLiteral("delete from vendas"));
@@ -717,7 +725,7 @@ TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
         for (int i = 0; i < 12; ++i) {
             QTest::keyClicks(vendas.mskCodigo, QStringLiteral("78910000%1").arg(i, 5, 10, QLatin1Char('0')));
             QTest::keyClick(vendas.mskCodigo, Qt::Key_Return);
-            QTest::keyClicks(vendas.mskQuantidade, QStringLiteral("999,999"));
+            Teclado::pessoa(QStringLiteral("999,999"), vendas.mskQuantidade);
             QTest::keyClick(vendas.mskQuantidade, Qt::Key_Return);
         }
         ASSERT_EQ(vendas.cdsitensVendas.size(), 12);
@@ -769,11 +777,22 @@ TEST_F(VendasTest, TheScreenFitsFrom1024Up) {
                   vendas.EdtTotal->width())
             << vendas.EdtTotal->text().toStdString();
 
-        // The closing panel inside the window, under the header.
+        // Every name whole in the cart, on as many lines as it takes.
+        for (int row = 0; row < grade->model()->rowCount(); ++row) {
+            const QString nome = grade->model()->index(row, 1).data().toString();
+            const QRect caixa = letras.boundingRect(QRect(0, 0, grade->columnWidth(1) - 8, 10000),
+                                                    Qt::TextWordWrap, nome);
+            EXPECT_LE(caixa.height(), grade->rowHeight(row)) << nome.toStdString();
+        }
+
+        // The closing panel inside the window, under the header, and clear of the
+        // notices that say the sale is being finished.
         QTest::keyClick(&vendas, Qt::Key_F4);
         ASSERT_FALSE(vendas.PNL_Fechamento->isHidden());
         EXPECT_TRUE(janela.contains(onde(vendas.PNL_Fechamento)));
         EXPECT_GE(vendas.PNL_Fechamento->y(), 56);
+        EXPECT_EQ(vendas.lbAvisos->text(), QStringLiteral("FINALIZANDO VENDA"));
+        EXPECT_FALSE(onde(vendas.PNL_Fechamento).intersects(onde(vendas.lbAvisos)));
     }
 }
 
@@ -799,34 +818,22 @@ TEST_F(VendasTest, QuestionsThatEndOrDiscardDefaultToNo) {
     }
 }
 
-// The real boxes, with a clock the test moves: what a scanner sends while a box comes
-// up does not answer it.
+// The real boxes: what a scanner sends while a box is up does not answer it.
 class CaixasReais {
 public:
     explicit CaixasReais(ScriptedMessageBoxes& roteiro) : roteiro_(roteiro) { setMessageBoxes(&caixas); }
     ~CaixasReais() { setMessageBoxes(&roteiro_); }
-    qint64 agora = 0;
-    QtMessageBoxes caixas{[this] { return agora; }};
+    QtMessageBoxes caixas;
 
 private:
     ScriptedMessageBoxes& roteiro_;
 };
 
-// Keys sent to what has the focus in the box, as a scanner's arrive.
-void leitor(QMessageBox& caixa, const QString& teclas) {
-    for (QChar c : teclas) {
-        QWidget* alvo = caixa.focusWidget() ? caixa.focusWidget() : &caixa;
-        if (c == u'\r')
-            QTest::keyClick(alvo, Qt::Key_Return);
-        else
-            QTest::keyClicks(alvo, QString(c));
-    }
-}
-
 // The cashier, after reading it, answers the box with Enter; a box that does not
 // close fails the test instead of leaving it waiting.
 void responde(QMessageBox& caixa) {
-    leitor(caixa, QStringLiteral("\r"));
+    Teclado::pausa(1000);
+    Teclado::pessoa(QStringLiteral("\r"));
     if (caixa.isVisible()) {
         ADD_FAILURE() << "Enter did not answer the box";
         caixa.reject();
@@ -844,10 +851,9 @@ TEST_F(VendasTest, EscThenAScanLeavesTheScreenOpen) {
     whenShown<QMessageBox>(
         [&](QMessageBox& caixa) {
             pergunta = caixa.text();
-            leitor(caixa, QStringLiteral("7891234567895\r"));
+            Teclado::leitor(QStringLiteral("7891234567895\r"));
             abertaDepoisDaLeitura = caixa.isVisible();
             // The cashier, later, presses Enter: "Não".
-            reais.agora += 1000;
             responde(caixa);
         },
         pronta);
@@ -857,6 +863,38 @@ TEST_F(VendasTest, EscThenAScanLeavesTheScreenOpen) {
     EXPECT_FALSE(w->programaEncerrado());
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(w->isVisible());
+}
+
+// A box takes no key of a scan, however long it has been open when the scan comes:
+// only the cashier's own key answers it.
+TEST_F(VendasTest, ABoxIsNeverAnsweredByAScan) {
+    product("7891234567895", "ARROZ", "0", "S", "2");
+    product("7890000000017", "FEIJAO", "10", "S", "3");
+    openSale();
+    QTest::keyClick(w->mskCodigo, Qt::Key_F1); // reader mode: the scan's Enter adds
+    CaixasReais reais(boxes);
+    for (int aberta : {0, 350, 2000}) {
+        SCOPED_TRACE(aberta);
+        int caixas = 0;
+        bool abertaDepoisDaLeitura = false;
+        whenShown<QMessageBox>(
+            [&](QMessageBox& caixa) {
+                ++caixas;
+                EXPECT_EQ(caixa.text(), QStringLiteral("Produto com estoque zerado!"));
+                Teclado::pausa(aberta);
+                Teclado::rajada(QStringLiteral("7890000000017\r"));
+                abertaDepoisDaLeitura = caixa.isVisible();
+                responde(caixa);
+            },
+            pronta);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->mskCodigo->setFocus();
+        Teclado::leitor(QStringLiteral("7891234567895\r"));
+        EXPECT_EQ(caixas, 1);
+        EXPECT_TRUE(abertaDepoisDaLeitura);
+        EXPECT_TRUE(w->cdsitensVendas.isEmpty()) << "nothing of the second scan was taken";
+    }
 }
 
 // A database error in the middle of a scan says in Portuguese what failed, and waits
@@ -871,13 +909,13 @@ TEST_F(VendasTest, ADatabaseErrorDuringAScanWaitsToBeRead) {
     whenShown<QMessageBox>(
         [&](QMessageBox& caixa) {
             mensagem = caixa.text();
-            leitor(caixa, QStringLiteral("891234567895\r"));
+            Teclado::rajada(QStringLiteral("891234567895\r"));
             abertaDepoisDaLeitura = caixa.isVisible();
-            reais.agora += 1000;
             responde(caixa);
         },
         pronta);
-    QTest::keyClicks(w->mskCodigo, QStringLiteral("7"));
+    w->mskCodigo->setFocus();
+    Teclado::leitor(QStringLiteral("7"));
     db.execute(QStringLiteral("rename table produto_fora to produto"));
     EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro ao consultar o produto no banco de dados!\n\n")))
         << mensagem.toStdString();
@@ -925,14 +963,16 @@ TEST_F(VendasTest, QuantitiesAndTotalsStayWithinWhatTheSaleCanStore) {
     struct Case {
         const char* retail;
         const char* quantity;
-        bool accepted;
-        const char* total; // the sale's total afterwards
+        const char* message; // nullptr: accepted
+        const char* total;   // the sale's total afterwards
     };
+    const char* linha = "A quantidade de um item não pode passar de 99.999!";
     const Case cases[] = {
-        {"10", "999999999999", false, "0,00"},  // its total would not fit the sale
-        {"0,01", "999999999999", true, "9999999999,99"},
-        {"10", "9999999999", true, "99999999990,00"},
-        {"10000", "10000000", false, "0,00"},
+        {"10", "999999999999", linha, "0,00"},
+        {"0,01", "1000000", linha, "0,00"},
+        {"10", "100000", linha, "0,00"},
+        {"10", "99999", nullptr, "999990,00"},
+        {"10000000", "99999", "Quantidade ou valor acima do limite aceito!", "0,00"}, // its total would not fit the sale
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quantity);
@@ -942,16 +982,119 @@ TEST_F(VendasTest, QuantitiesAndTotalsStayWithinWhatTheSaleCanStore) {
         product("111", "ARROZ", "0", "N", c.retail);
         openSale();
         enter("111", QString::fromLatin1(c.quantity));
-        if (c.accepted) {
+        if (!c.message) {
             EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
             EXPECT_EQ(w->cdsitensVendas.size(), 1);
         } else {
-            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Quantidade ou valor acima do limite aceito!")});
+            EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+            if (c.message == linha)
+                EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
         }
         EXPECT_EQ(w->EdtTotal->text(), QString::fromLatin1(c.total));
         boxes.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// With reader mode off, a scan that arrives while the quantity has the focus is no
+// quantity: it is refused with a message, the quantity stays as it was, and the
+// product waiting for its quantity is still the one entered.
+TEST_F(VendasTest, AScanIntoTheQuantityIsNoQuantity) {
+    product("78912345", "ARROZ", "100", "S", "1,99");
+    product("78900017", "FEIJAO", "100", "S", "3");
+    openSale();
+    w->mskCodigo->setFocus();
+    Teclado::leitor(QStringLiteral("78912345\r"));
+    ASSERT_TRUE(focusIn(w->mskQuantidade));
+    Teclado::leitor(QStringLiteral("78900017\r"));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                 "Um código de barras foi lido no campo Quantidade!\nDigite a quantidade e tecle Enter.")});
+    EXPECT_TRUE(w->cdsitensVendas.isEmpty());
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(focusIn(w->mskQuantidade));
+
+    // A scan without its Enter, and the field left: no quantity either.
+    Teclado::leitor(QStringLiteral("78900017"));
+    w->mskCodigo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+
+    // The cashier's own quantity is taken.
+    w->mskQuantidade->setFocus();
+    w->mskQuantidade->selectAll();
+    Teclado::pessoa(QStringLiteral("2\r"));
+    ASSERT_EQ(w->cdsitensVendas.size(), 1);
+    EXPECT_EQ(w->cdsitensVendas.at(0).descricao, QStringLiteral("ARROZ"));
+    EXPECT_EQ(w->cdsitensVendas.at(0).qtd, m("2"));
+    EXPECT_EQ(w->EdtTotal->text(), QStringLiteral("3,98"));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// After a refusal the next scan stands alone: nothing of the refused code, nor of
+// what was typed by hand before it, is read with it.
+TEST_F(VendasTest, ARefusedScanLeavesTheNextOneAlone) {
+    product("78912345", "ARROZ", "100", "S", "2");
+    product("78900017", "SEM ESTOQUE", "0", "S", "3");
+    openSale();
+    struct Case {
+        const char* nome;
+        const char* antes;     // what reaches the barcode field before the scan
+        bool escaneado;        // ...scanned with its Enter, else typed by hand
+        const char* mensagem;  // what the refusal says, when there is a box
+    };
+    const Case cases[] = {
+        {"a code that finds nothing", "7890000099999", true, nullptr},
+        {"a product without stock", "78900017", true, "Produto com estoque zerado!"},
+        {"digits typed by hand", "12", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        boxes.clear();
+        w->mskCodigo->setFocus();
+        if (c.escaneado) {
+            QTest::keyClick(w->mskCodigo, Qt::Key_F1); // reader mode: a refusal at the scan's Enter
+            Teclado::leitor(QString::fromLatin1(c.antes) + QStringLiteral("\r"));
+            QTest::keyClick(w->mskCodigo, Qt::Key_F1);
+            EXPECT_EQ(boxes.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
+        } else {
+            Teclado::pessoa(QString::fromLatin1(c.antes));
+        }
+        ASSERT_TRUE(focusIn(w->mskCodigo));
+        Teclado::leitor(QStringLiteral("78912345\r"));
+        EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("ARROZ"));
+        EXPECT_TRUE(focusIn(w->mskQuantidade));
+        QTest::keyClick(w->mskQuantidade, Qt::Key_Return);
+        EXPECT_EQ(w->cdsitensVendas.quantityOf(QStringLiteral("78912345"), w->cdsitensVendas.at(0).cod),
+                  Money::fromInt(static_cast<int>(&c - cases) + 1));
+    }
+    // In normal mode a code that finds nothing stays where it was read, chosen whole.
+    Teclado::leitor(QStringLiteral("7890000099999\r"));
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("PRODUTO NÃO ENCONTRADO..."));
+    EXPECT_TRUE(focusIn(w->mskCodigo));
+    EXPECT_EQ(w->mskCodigo->selectedText(), QStringLiteral("7890000099999"));
+    Teclado::leitor(QStringLiteral("78912345\r"));
+    EXPECT_EQ(w->lbPRODUTO->text(), QStringLiteral("ARROZ"));
+    EXPECT_TRUE(focusIn(w->mskQuantidade));
+}
+
+// A click in the quantity field: what is typed next replaces the quantity.
+TEST_F(VendasTest, AClickInTheQuantityTypesOverIt) {
+    product("111", "ARROZ", "100", "S", "2");
+    openSale();
+    QTest::keyClicks(w->mskCodigo, QStringLiteral("111"));
+    QTest::keyClick(w->mskCodigo, Qt::Key_Return);
+    w->mskCodigo->setFocus();
+    QTest::mouseClick(w->mskQuantidade, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(w->mskQuantidade->width() - 20, w->mskQuantidade->height() / 2));
+    ASSERT_TRUE(focusIn(w->mskQuantidade));
+    Teclado::pessoa(QStringLiteral("0,5\r"));
+    ASSERT_EQ(w->cdsitensVendas.size(), 1);
+    EXPECT_EQ(w->cdsitensVendas.at(0).qtd, m("0,5"));
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last().toStdString();
 }
 
 } // namespace
