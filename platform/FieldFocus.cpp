@@ -1,40 +1,29 @@
 #include "FieldFocus.h"
 
 #include <QApplication>
-#include <QEvent>
 
-class FieldFocus::Filter : public QObject {
-public:
-    Filter(QWidget* field, QEvent::Type type, std::function<void()> action)
-        : field_(field), type_(type), action_(std::move(action)) {
-        field->installEventFilter(this);
-    }
+FieldFocus::FieldFocus() : context_(std::make_unique<QObject>()) {
+    QObject::connect(qApp, &QApplication::focusChanged, context_.get(),
+                     [this](QWidget* before, QWidget* now) { changed(before, now); });
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == field_ && event->type() == type_)
-            action_();
-        return false;
-    }
-
-private:
-    QObject* field_;
-    QEvent::Type type_;
-    std::function<void()> action_;
-};
-
-FieldFocus::FieldFocus() = default;
-
-// A filter that goes is taken off its field's list by Qt itself.
 FieldFocus::~FieldFocus() = default;
 
 void FieldFocus::onExit(QWidget* field, std::function<void(QWidget* now)> action) {
-    // While a field's focus-out is delivered, the application's focus is already the
-    // widget that takes it.
-    filters_.push_back(std::make_unique<Filter>(field, QEvent::FocusOut,
-                                                [action = std::move(action)] { action(QApplication::focusWidget()); }));
+    handlers_.push_back({field, std::move(action), nullptr});
 }
 
 void FieldFocus::onEnter(QWidget* field, std::function<void()> action) {
-    filters_.push_back(std::make_unique<Filter>(field, QEvent::FocusIn, std::move(action)));
+    handlers_.push_back({field, nullptr, std::move(action)});
+}
+
+void FieldFocus::changed(QWidget* before, QWidget* now) {
+    // Copied: a handler may add others.
+    const std::vector<Handler> handlers = handlers_;
+    for (const Handler& h : handlers)
+        if (h.exit && h.field == before)
+            h.exit(now);
+    for (const Handler& h : handlers)
+        if (h.enter && h.field == now)
+            h.enter();
 }
