@@ -22,7 +22,7 @@ namespace {
 constexpr int kTamanhoIp = 20;
 } // namespace
 
-TfrmConfigRede::TfrmConfigRede(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TfrmConfigRede::TfrmConfigRede(TDmDados& dm, QWidget* parent) : ComFormShow<QDialog>(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmConfigRede"));
     setWindowTitle(QStringLiteral("Conectar via rede"));
 
@@ -61,13 +61,6 @@ TfrmConfigRede::TfrmConfigRede(TDmDados& dm, QWidget* parent) : QDialog(parent),
     resize(420, 200);
 }
 
-void TfrmConfigRede::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TfrmConfigRede::keyPressEvent(QKeyEvent* event) {
     // The window has no keys of its own: Esc does not close it, Enter presses nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -11,7 +13,7 @@ class TDmDados;
 
 // "Conectar via rede": stores the server's address in the station's table rede and
 // switches the connection to that server, or takes the station out of network mode.
-class TfrmConfigRede : public QDialog {
+class TfrmConfigRede : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmConfigRede(TDmDados& dm, QWidget* parent = nullptr);
@@ -25,12 +27,10 @@ public:
     QPushButton* BitBtn2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TDmDados& dm_;
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

@@ -31,14 +31,6 @@ namespace {
 
 const QString kInformacao = QStringLiteral("Informação");
 
-const QStringList kEstados = {
-    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
-    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
-    QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
-    QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
-    QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
-    QStringLiteral("SP"), QStringLiteral("TO")};
-
 const QString kInsert = QStringLiteral(
     "INSERT INTO EMPRESA(RAZAO_EMP,END_EMP,BAI_EMP,CID_EMP,CEP_EMP,EST_EMP,INSC_EMP,TEL_EMP,FAX_EMP,NUMERO_EMP,"
     "RESP_EMP,CAMINHO_FOTO_EMP,FANTASIA_EMP,CNPJ_EMP,CAMINHO_VALIDADOR_SINTEGRA,INSCRICAO_MUNICIPAL, MENSAGEM) "
@@ -137,7 +129,7 @@ TFrmEmpresa::TFrmEmpresa(TDmDados& dm, QWidget* parent)
         auto* r = new QLabel(QStringLiteral("Estado"), dados);
         ComboEst = new QComboBox(dados);
         ComboEst->setObjectName(QStringLiteral("ComboEst"));
-        ComboEst->addItems(kEstados);
+        ComboEst->addItems(EstadosBrasileiros());
         r->setBuddy(ComboEst);
         g->addWidget(r, 6, 3);
         g->addWidget(ComboEst, 7, 3);

@@ -21,7 +21,7 @@
 namespace Kordane {
 
 TFrm_Login::TFrm_Login(TDmDados& dm, QMainWindow& principal, int& spCodUsuario, QWidget* parent)
-    : QDialog(parent), dm_(dm), principal_(principal), spCodUsuario_(spCodUsuario) {
+    : ComFormShow<QDialog>(parent), dm_(dm), principal_(principal), spCodUsuario_(spCodUsuario) {
     setObjectName(QStringLiteral("Frm_Login"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("PDV Tavory"));
@@ -100,13 +100,6 @@ TFrm_Login::TFrm_Login(TDmDados& dm, QMainWindow& principal, int& spCodUsuario, 
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TFrm_Login::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 // Before anything is typed: the version, then network mode decides which database
 // the login checks the user against.

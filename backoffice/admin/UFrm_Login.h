@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include <QDialog>
 
 class QMainWindow;
@@ -17,7 +19,7 @@ class TDmDados;
 // only and hands the user's code to the main window. Accepted only after a good
 // login; any other way of closing it ends the program. The user's code goes into
 // `spCodUsuario` (the main window's SpCod_Usuario).
-class TFrm_Login : public QDialog {
+class TFrm_Login : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     TFrm_Login(TDmDados& dm, QMainWindow& principal, int& spCodUsuario, QWidget* parent = nullptr);
@@ -33,7 +35,6 @@ public:
     QPushButton* btn_fechar = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -42,7 +43,6 @@ private:
     TDmDados& dm_;
     QMainWindow& principal_;
     int& spCodUsuario_;
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

@@ -88,7 +88,7 @@ TForm_Configuracao::Preset TForm_Configuracao::PresetDe(int indice) {
 }
 
 TForm_Configuracao::TForm_Configuracao(TDmDados& dm, std::function<void()> atualizaLogo, QWidget* parent)
-    : QDialog(parent), dm_(dm), atualizaLogo_(std::move(atualizaLogo)), qryImpressora(dm.conexaoA) {
+    : ComFormShow<QDialog>(parent), dm_(dm), atualizaLogo_(std::move(atualizaLogo)), qryImpressora(dm.conexaoA) {
     setObjectName(QStringLiteral("Form_Configuracao"));
     setWindowTitle(QStringLiteral("Configuração"));
 
@@ -226,13 +226,6 @@ TForm_Configuracao::TForm_Configuracao(TDmDados& dm, std::function<void()> atual
     resize(760, 460);
 }
 
-void TForm_Configuracao::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TForm_Configuracao::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

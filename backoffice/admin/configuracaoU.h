@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "DbQuery.h"
 
 #include <QDialog>
@@ -22,7 +24,7 @@ class TDmDados;
 // layout and printer ([Cupom] of Cofiguracao.ini), the cash-desk number (NCaixa.ini),
 // the receipt paper width (row 1 of impressora), the system's default printer and the
 // shop logo of the main window. Every opening reads the files and the table again.
-class TForm_Configuracao : public QDialog {
+class TForm_Configuracao : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     // `atualizaLogo` shows images/logo.jpg again on the main window.
@@ -69,7 +71,6 @@ public:
     QLabel* Image1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -80,7 +81,6 @@ private:
     std::function<void()> atualizaLogo_;
     Db::Query qryImpressora; // the window's own query for the paper width's update
     QString imagem_;         // the picture chosen (a JPEG), to become the logo
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

@@ -45,7 +45,7 @@ QLineEdit* maiusculas(QLineEdit* e, int largura) {
 } // namespace
 
 TForm_cadDespesas::TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* parent)
-    : QDialog(parent), SpCod_Usuario(codUsuario), dm_(dm), store_(dm.conexaoA) {
+    : ComFormShow<QDialog>(parent), SpCod_Usuario(codUsuario), dm_(dm), store_(dm.conexaoA) {
     setObjectName(QStringLiteral("Form_cadDespesas"));
     setWindowTitle(QStringLiteral("Despesas"));
     tb_Despesas = new DatasetDaJanela(this, dm.conexaoA);
@@ -213,13 +213,6 @@ TForm_cadDespesas::TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* pare
 // The grid goes first: its model reads the query.
 TForm_cadDespesas::~TForm_cadDespesas() { delete DBGridTipos; }
 
-void TForm_cadDespesas::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TForm_cadDespesas::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "FieldFocus.h"
 
 #include "DespesasStore.h"
@@ -26,7 +28,7 @@ class TDmDados;
 // none) while browsing; "Novo" enters a new one and "Editar" changes the current
 // one, "Cadastrar" saves either and returns to browsing. "Lista" opens the expense
 // list, which can move the current expense.
-class TForm_cadDespesas : public QDialog {
+class TForm_cadDespesas : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     TForm_cadDespesas(TDmDados& dm, int codUsuario, QWidget* parent = nullptr);
@@ -75,7 +77,6 @@ public:
     DatasetDaJanela* Q_TipoDespesas = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -92,7 +93,6 @@ private:
     TDmDados& dm_;
     DespesasStore store_;
     Modo modo_ = Modo::Navegando;
-    bool mostrado_ = false;
     FieldFocus foco_; // the fields' exit handlers
 };
 

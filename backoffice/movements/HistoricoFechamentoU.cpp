@@ -68,7 +68,7 @@ const QString TfrmHfechamento::kFechamentos = QStringLiteral(
     "where caixa.DATA_ABERTURA = :DATA and caixa.COD_USU = :COD");
 
 TfrmHfechamento::TfrmHfechamento(TDmDados& dm, QWidget* parent)
-    : QDialog(parent),
+    : ComFormShow<QDialog>(parent),
       // Only what the user list needs: no password hashes in a combo.
       Q_Usuario(dm.conexaoA, QStringLiteral("select COD_USU, NOME_USU, COD_VEND from usuario")),
       Q_Fechamento(dm.conexaoA, kFechamentos), VendasPorPagamentos(dm.conexaoA, FechamentoCaixa::kVendasPorPagamentos),
@@ -136,13 +136,6 @@ TfrmHfechamento::TfrmHfechamento(TDmDados& dm, QWidget* parent)
 
 TfrmHfechamento::~TfrmHfechamento() = default;
 
-void TfrmHfechamento::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TfrmHfechamento::FormShow() {
     DateEdit1->setDate(today());

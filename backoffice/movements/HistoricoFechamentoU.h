@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "DbQuery.h"
 
 #include <QDialog>
@@ -22,7 +24,7 @@ class TDmDados;
 // as the A4 final report or as a short text summary on the receipt printer. Every
 // action works on the till of the selected row: its user, its day and that user's
 // seller code, whatever the filter shows meanwhile.
-class TfrmHfechamento : public QDialog {
+class TfrmHfechamento : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmHfechamento(TDmDados& dm, QWidget* parent = nullptr);
@@ -58,7 +60,6 @@ public:
     std::unique_ptr<GradeDataset> DBGrid1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The selected till row; none when the list has no rows.
@@ -69,7 +70,6 @@ private:
     QStringList MontaResumo(const Db::Row& caixa, int separador);
 
     TDmDados& dm_;
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

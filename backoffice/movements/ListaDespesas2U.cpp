@@ -22,7 +22,7 @@
 namespace Kordane {
 
 TForm_ListaDespesas2::TForm_ListaDespesas2(TDmDados& dm, Db::Query& tb_Despesas, QWidget* parent)
-    : QDialog(parent), dm_(dm), tb_Despesas_(tb_Despesas), store_(dm.conexaoA) {
+    : ComFormShow<QDialog>(parent), dm_(dm), tb_Despesas_(tb_Despesas), store_(dm.conexaoA) {
     setObjectName(QStringLiteral("Form_ListaDespesas2"));
     setWindowTitle(QStringLiteral("Lista de Despesas"));
     Q_Despesas = new DatasetDaJanela(this, dm.conexaoA);
@@ -106,13 +106,6 @@ TForm_ListaDespesas2::TForm_ListaDespesas2(TDmDados& dm, Db::Query& tb_Despesas,
 // The grid goes first: its model reads the query.
 TForm_ListaDespesas2::~TForm_ListaDespesas2() { delete DBGrid1; }
 
-void TForm_ListaDespesas2::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TForm_ListaDespesas2::FormShow() {
     tb_Despesas_.refresh();

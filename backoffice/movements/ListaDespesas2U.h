@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "DespesasStore.h"
 
 #include <QDialog>
@@ -18,7 +20,7 @@ class TDmDados;
 // "Lista de Despesas": every expense, or those whose description holds a text, or
 // those of a payment date; a click makes the expense the expense window's current
 // one (its tb_Despesas), a double click closes the list; "  Apagar" deletes.
-class TForm_ListaDespesas2 : public QDialog {
+class TForm_ListaDespesas2 : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     TForm_ListaDespesas2(TDmDados& dm, Db::Query& tb_Despesas, QWidget* parent = nullptr);
@@ -39,7 +41,6 @@ public:
     DatasetDaJanela* Q_Despesas = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,7 +54,6 @@ private:
     DespesasStore::Filtro filtro_ = DespesasStore::Filtro::Nenhum;
     QString descricao_;
     QDate data_;
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

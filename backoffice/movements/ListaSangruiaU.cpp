@@ -22,7 +22,7 @@
 
 namespace Kordane {
 
-TfrmListaSangria::TfrmListaSangria(TDmDados& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+TfrmListaSangria::TfrmListaSangria(TDmDados& dm, QWidget* parent) : ComFormShow<QDialog>(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmListaSangria"));
     setWindowTitle(QStringLiteral("Lista de Sangria"));
     Sangrias = new DatasetDaJanela(this, dm.conexaoA, SangriasStore::kSangrias);
@@ -88,13 +88,6 @@ TfrmListaSangria::TfrmListaSangria(TDmDados& dm, QWidget* parent) : QDialog(pare
 // The grid goes first: its model reads the query.
 TfrmListaSangria::~TfrmListaSangria() { delete DBGrid1; }
 
-void TfrmListaSangria::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TfrmListaSangria::FormShow() {
     ComboBox1->clear();

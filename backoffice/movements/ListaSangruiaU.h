@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "Report.h"
 
 #include <QDialog>
@@ -17,7 +19,7 @@ class TDmDados;
 
 // "Lista de Sangria": the withdrawals of a user (by the name stored in the row)
 // between two dates, and their report.
-class TfrmListaSangria : public QDialog {
+class TfrmListaSangria : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     explicit TfrmListaSangria(TDmDados& dm, QWidget* parent = nullptr);
@@ -36,14 +38,12 @@ public:
     DatasetDaJanela* Sangrias = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TDmDados& dm_;
     ModeloDataset* modelo_ = nullptr;
     Report relatorio_;
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

@@ -40,7 +40,7 @@ const QString kSalvar = QStringLiteral("SALVAR");
 } // namespace
 
 TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
-    : QDialog(parent), SpCod_Usuario(codUsuario), dm_(dm), store_(dm.conexaoA) {
+    : ComFormShow<QDialog>(parent), SpCod_Usuario(codUsuario), dm_(dm), store_(dm.conexaoA) {
     setObjectName(QStringLiteral("Form_Sangria"));
     setWindowTitle(QStringLiteral("Sangrias"));
 
@@ -183,13 +183,6 @@ TForm_Sangria::TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent)
     resize(600, 250);
 }
 
-void TForm_Sangria::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TForm_Sangria::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "FieldFocus.h"
 
 #include "SangriasStore.h"
@@ -22,7 +24,7 @@ class TDmDados;
 // password and the supervisor password; F2 opens the panel that changes the
 // supervisor password. The supervisor password is read (as its hash) each time the
 // window is shown, and a change made here counts from the next opening.
-class TForm_Sangria : public QDialog {
+class TForm_Sangria : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     TForm_Sangria(TDmDados& dm, int codUsuario, QWidget* parent = nullptr);
@@ -57,7 +59,6 @@ public:
     QPushButton* BitBtn1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,7 +73,6 @@ private:
     SangriasStore store_;
     std::optional<Db::Row> usuario_;
     QString senhaMestre_; // the supervisor password's hash, as read when shown
-    bool mostrado_ = false;
     bool saidaEdit3_ = false; // the focus left the amount and its check has not run yet
     FieldFocus foco_;         // the fields' exit handlers
 };

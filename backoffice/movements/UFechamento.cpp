@@ -34,7 +34,7 @@ Db::ResultSet resumoVazio() {
 } // namespace
 
 TfrmFechamento::TfrmFechamento(TDmDados& dm, int SpCod_Usuario, QWidget* parent)
-    : QDialog(parent), usuario(dm.conexaoA, QStringLiteral("SELECT * FROM usuario where COD_USU = :COD")),
+    : ComFormShow<QDialog>(parent), usuario(dm.conexaoA, QStringLiteral("SELECT * FROM usuario where COD_USU = :COD")),
       zqrCaixa(dm.conexaoA, QStringLiteral("select * from caixa where DATA_ABERTURA = curdate() and COD_USU = :COD")),
       VendasPorPagamentos(dm.conexaoA, FechamentoCaixa::kVendasPorPagamentos), dm_(dm) {
     setObjectName(QStringLiteral("frmFechamento"));
@@ -115,13 +115,6 @@ TfrmFechamento::TfrmFechamento(TDmDados& dm, int SpCod_Usuario, QWidget* parent)
 
 TfrmFechamento::~TfrmFechamento() = default;
 
-void TfrmFechamento::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 bool TfrmFechamento::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtSenha && event->type() == QEvent::KeyPress) {

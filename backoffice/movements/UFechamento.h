@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "DbQuery.h"
 
 #include <QDate>
@@ -19,7 +21,7 @@ class TDmDados;
 // FechamentoCaixa), written into the till row with STATUS 'F', and the final report
 // can be previewed. Only an open till can be closed here; the closing history reprints
 // closed ones.
-class TfrmFechamento : public QDialog {
+class TfrmFechamento : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     // `SpCod_Usuario`: the logged-in user, whose till is closed.
@@ -46,7 +48,6 @@ public:
     QPushButton* BitBtn2 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,7 +56,6 @@ private:
     TDmDados& dm_;
     qint64 caixa_ = 0; // COD_CAIXA of the till read when the window was shown
     QDate dia_;        // its opening day: the day of every sum
-    bool mostrado_ = false;
 };
 
 } // namespace Kordane

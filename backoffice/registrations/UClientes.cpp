@@ -96,14 +96,6 @@ QString textoDaMascara(const QLineEdit* e) {
 
 QString simNao(bool sim) { return sim ? QStringLiteral("S") : QStringLiteral("N"); }
 
-const QStringList kEstados = {
-    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
-    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
-    QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
-    QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
-    QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
-    QStringLiteral("SP"), QStringLiteral("TO")};
-
 } // namespace
 
 TFrmClientes::TFrmClientes(TDmDados& dm, QWidget* parent)
@@ -277,7 +269,7 @@ void TFrmClientes::MontaEndereco(QWidget* pagina) {
     ComboEstRes->setObjectName(QStringLiteral("ComboEstRes"));
     ComboEstRes->setEditable(true);
     ComboEstRes->setInsertPolicy(QComboBox::NoInsert);
-    ComboEstRes->addItems(kEstados);
+    ComboEstRes->addItems(EstadosBrasileiros());
     ComboEstRes->lineEdit()->setMaxLength(2);
     ComboEstRes->setValidator(new LetrasMaiusculas(ComboEstRes));
     ComboEstRes->setCurrentIndex(-1);

@@ -17,14 +17,6 @@ namespace Kordane {
 
 namespace {
 
-const QStringList kEstados = {
-    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
-    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
-    QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
-    QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
-    QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
-    QStringLiteral("SP"), QStringLiteral("TO")};
-
 const QString kColunas = QStringLiteral(
     "FJ_FOR = :FJ, RAZAO_FOR = :NOME, END_FOR = :ENDE, BAI_FOR = :BAI, CID_FOR = :CID, CEP_FOR = :CEP, "
     "EST_FOR = :EST, CNPJ_FOR = :CNPJ, INSC_FOR = :INSC, TEL_FOR = :TEL, FAX_FOR = :FAX, CONTATO_FOR = :CONTATO, "
@@ -90,7 +82,7 @@ TFrmFornecedor::TFrmFornecedor(TDmDados& dm, QWidget* parent)
     EdtContato = edit("EdtContato", 50);
     ComboEst = new QComboBox(Corpo);
     ComboEst->setObjectName(QStringLiteral("ComboEst"));
-    ComboEst->addItems(kEstados);
+    ComboEst->addItems(EstadosBrasileiros());
     EdtCep = edit("EdtCep", 0, false);
     EdtCep->setInputMask(QStringLiteral("99999-999;_"));
     EdtEmail = edit("EdtEmail", 100, false);

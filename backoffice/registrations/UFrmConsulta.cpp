@@ -151,7 +151,7 @@ ConsultaMontada MontaConsulta(const DescricaoConsulta& d, const PedidoConsulta& 
 }
 
 TFrmConsulta::TFrmConsulta(const DescricaoConsulta& descricao, TDmDados& dm, Db::Query* dados, QWidget* parent)
-    : QDialog(parent), dm_(dm), d_(descricao), dados_(dados) {
+    : ComFormShow<QDialog>(parent), dm_(dm), d_(descricao), dados_(dados) {
     if (!dados_) {
         auto* propria = new DatasetDaJanela(this, dm.conexaoA, d_.sqlBase);
         propria->setObjectName(d_.nomeDados);
@@ -448,13 +448,6 @@ void TFrmConsulta::FormShow() {
         EdtCons->setFocus();
 }
 
-void TFrmConsulta::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!mostrado_) {
-        mostrado_ = true;
-        guarded([&] { FormShow(); });
-    }
-}
 
 void TFrmConsulta::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {

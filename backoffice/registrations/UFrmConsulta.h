@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComFormShow.h"
+
 #include "DbQuery.h"
 #include "DbTableModel.h"
 
@@ -177,7 +179,7 @@ ConsultaMontada MontaConsulta(const DescricaoConsulta& descricao, const PedidoCo
 // button, the grid over the member's dataset and a status bar. The opener makes it,
 // sets its caller number in Tag and its ChamadorDaConsulta, shows it modally and
 // frees it.
-class TFrmConsulta : public QDialog {
+class TFrmConsulta : public ComFormShow<QDialog> {
     Q_OBJECT
 public:
     ~TFrmConsulta() override;
@@ -222,8 +224,6 @@ protected:
     const ModoConsulta* modoAtual() const;
     QStringList contextoDoChamador() const;
     void mostraFalha(const QString& texto);
-
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -236,7 +236,6 @@ private:
     const DescricaoConsulta& d_;
     Db::Query* dados_;
     ChamadorDaConsulta* chamador_ = nullptr;
-    bool mostrado_ = false;
     bool recarregando_ = false;
 };
 

@@ -47,6 +47,17 @@ QList<QWidget*> widgetsDaJanela(QWidget* janela) {
 
 } // namespace
 
+const QStringList& EstadosBrasileiros() {
+    static const QStringList estados = {
+        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
+        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
+        QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
+        QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
+        QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
+        QStringLiteral("SP"), QStringLiteral("TO")};
+    return estados;
+}
+
 void FecharTabelas(QWidget* janela) {
     if (!janela)
         return;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class QWidget;
@@ -24,6 +25,9 @@ public:
     DatasetDaJanela(QObject* janela, Db::Connection& connection, const QString& sql = QString())
         : QObject(janela), Db::Query(connection, sql) {}
 };
+
+// The Brazilian states, as the windows' lists of a state offer them (UF codes).
+const QStringList& EstadosBrasileiros();
 
 // Closes every dataset the window owns (DatasetDaJanela children).
 void FecharTabelas(QWidget* janela);
