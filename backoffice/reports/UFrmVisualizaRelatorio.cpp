@@ -358,7 +358,10 @@ void TFrmVisualizaRelatorio::BtnExportarCsvClick()
     writeReportCsv(*document_, file);
     updateNavigation();
     // Opened afterwards with the desktop's program for the file's type.
-    processLauncher().startDetached({QStringLiteral("xdg-open"), {file}, QString(), true});
+    LaunchRequest abre;
+    abre.program = QStringLiteral("xdg-open");
+    abre.arguments = {file};
+    processLauncher().startDetached(abre);
 }
 
 void TFrmVisualizaRelatorio::BtnLocalizarClick()

@@ -4,11 +4,14 @@
 #include "IniFile.h"
 #include "LocalDatabaseServer.h"
 #include "NumberFormat.h"
+#include "Passwords.h"
 #include "Paths.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QDir>
 #include <QAction>
 #include <QLineEdit>
@@ -82,6 +85,31 @@ inline qint64 insereProduto(Db::Connection& db, const ProdutoDeTeste& p) {
                     {"M", numero(p.margem)},
                     {"Q", numero(p.estoque)}})
             .insertId);
+}
+
+// A user row: its name, password (stored as its hash), whether a cash operator ("S")
+// or an administrator ("N"), and its seller.
+inline qint64 insereUsuario(Db::Connection& db, const QString& nome, const QString& senha = QStringLiteral("123"),
+                            const QString& operador = QStringLiteral("N"), const Db::Value& vendedor = 1) {
+    return static_cast<qint64>(
+        db.execute(QStringLiteral("insert into usuario (NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA, COD_VEND) "
+                                  "values (:NOME, :SENHA, 1, :OP, :VEND)"),
+                   {{QStringLiteral("NOME"), nome},
+                    {QStringLiteral("SENHA"), Passwords::makeHash(senha)},
+                    {QStringLiteral("OP"), operador},
+                    {QStringLiteral("VEND"), vendedor}})
+            .insertId);
+}
+
+// A small picture in JPEG, of one colour.
+inline QByteArray jpeg(Qt::GlobalColor cor) {
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPEG");
+    return bytes;
 }
 
 // A decimal typed with a comma ("2,5"), for comparing with what was stored.

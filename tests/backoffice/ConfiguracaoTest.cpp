@@ -34,15 +34,6 @@ void grava(const QString& caminho, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-QByteArray jpeg(Qt::GlobalColor cor) {
-    QImage imagem(40, 20, QImage::Format_RGB32);
-    imagem.fill(cor);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "JPEG");
-    return bytes;
-}
 
 class ConfiguracaoTest : public ::testing::Test {
 protected:

@@ -45,15 +45,6 @@ protected:
         QTest::keyClicks(e, texto);
     }
 
-    static QByteArray jpeg(Qt::GlobalColor cor) {
-        QImage imagem(40, 20, QImage::Format_RGB32);
-        imagem.fill(cor);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        imagem.save(&buffer, "JPEG");
-        return bytes;
-    }
 
     static void grava(const QString& caminho, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(caminho).absolutePath());

@@ -81,13 +81,7 @@ protected:
     static void TearDownTestSuite() { TestDatabase::recreate(); }
 
     qint64 usuario(const char* nome, const char* senha, int vendedor) {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into usuario (NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA, COD_VEND) "
-                                      "values (:N, :S, 1, 'N', :V)"),
-                       {{"N", QString::fromLatin1(nome)},
-                        {"S", Passwords::makeHash(QString::fromLatin1(senha))},
-                        {"V", vendedor}})
-                .insertId);
+        return insereUsuario(db, QString::fromLatin1(nome), QString::fromLatin1(senha), QStringLiteral("N"), vendedor);
     }
     // As the point of sale opens a till.
     qint64 caixa(qint64 usuario, QDate dia, const char* abertura, const char* status) {
@@ -141,8 +135,9 @@ protected:
         l.total = dec(total);
         l.grupo = 1;
         store.gravaItem(doc, l, 0);
-        if (pago.isValid())
+        if (pago.isValid()) {
             ASSERT_EQ(store.registraPagamento(doc, pago), OutrasSaidasStore::Pagamento::Registrado);
+        }
     }
     void entrada(qint64 usuario, const char* total, QDate pago) {
         EntradasStore::Nota n;
@@ -158,8 +153,9 @@ protected:
         i.total = dec(total);
         i.grupo = 1;
         EntradasStore::gravaItem(db, nota, i, {});
-        if (pago.isValid())
+        if (pago.isValid()) {
             ASSERT_TRUE(EntradasStore::pagaNota(db, nota, pago));
+        }
     }
 
     void movimentos() {

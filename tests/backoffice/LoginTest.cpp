@@ -27,13 +27,7 @@ protected:
     void TearDown() override { db.execute(QStringLiteral("delete from usuario")); }
 
     qint64 usuario(const QString& nome, const QString& senha, const QString& operador) {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into usuario (NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA, COD_VEND) "
-                                      "values (:NOME, :SENHA, 1, :OP, 1)"),
-                       {{QStringLiteral("NOME"), nome},
-                        {QStringLiteral("SENHA"), Passwords::makeHash(senha)},
-                        {QStringLiteral("OP"), operador}})
-                .insertId);
+        return insereUsuario(db, nome, senha, operador);
     }
 
     RaizDeTeste raiz;

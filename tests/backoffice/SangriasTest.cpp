@@ -56,11 +56,7 @@ protected:
     static void TearDownTestSuite() { TestDatabase::recreate(); }
 
     qint64 inserirUsuario(const QString& nome, const QString& senha) {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into usuario (NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA) values (:N, "
-                                      ":S, 1, 'N')"),
-                       {{"N", nome}, {"S", Passwords::makeHash(senha)}})
-                .insertId);
+        return insereUsuario(db, nome, senha, QStringLiteral("N"), Db::Value());
     }
     void abre() {
         w = std::make_unique<TForm_Sangria>(dm, static_cast<int>(usuario));

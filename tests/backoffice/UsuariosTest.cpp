@@ -33,13 +33,7 @@ protected:
     }
 
     qint64 usuario(const QString& nome, const QString& operador, const QString& senha = QStringLiteral("123")) {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into usuario (NOME_USU, SENHA_USU, COD_EMPR, OPERADOR_CAIXA, COD_VEND) "
-                                      "values (:NOME, :SENHA, 1, :OP, 1)"),
-                       {{QStringLiteral("NOME"), nome},
-                        {QStringLiteral("SENHA"), Passwords::makeHash(senha)},
-                        {QStringLiteral("OP"), operador}})
-                .insertId);
+        return insereUsuario(db, nome, senha, operador);
     }
     Db::Row linha(qint64 cod) {
         return db.select(QStringLiteral("select * from usuario where COD_USU = :C"), {{QStringLiteral("C"), cod}})

@@ -149,14 +149,14 @@ TEST_F(ComissaoLucrosTest, CommissionOfEachSellerForAllTimeOrAPeriod) {
     digita(f.EdtCodcLI, QStringLiteral("1x0")); // digits only
     EXPECT_EQ(f.EdtCodcLI->text(), QStringLiteral("10"));
     EXPECT_EQ(f.EdtNomecli->text(), QStringLiteral("ANA VENDEDORA"));
-    const QString vinho = QString::number(this->vinho);
+    const QString codVinho = QString::number(vinho);
     EXPECT_EQ(linhas(f.DBGrid1),
               QStringList({QStringLiteral("%1 | 02/03/2026 | %2 | CAFE 500G | 30,00 | 3,000 | 5,00 | 1,50")
                                .arg(f.Comissao->row(0)[u"COD_VENDA"].toString(), QString::number(cafe)),
                            QStringLiteral("%1 | 02/03/2026 | %2 | CHOCOLATE | 8,00 | 2,000 | 5,00 | 0,40")
                                .arg(f.Comissao->row(1)[u"COD_VENDA"].toString(), QString::number(chocolate)),
                            QStringLiteral("%1 | 05/03/2026 | %2 |  | 20,00 | 1,000 | 5,00 | 1,00")
-                               .arg(f.Comissao->row(2)[u"COD_VENDA"].toString(), vinho)}));
+                               .arg(f.Comissao->row(2)[u"COD_VENDA"].toString(), codVinho)}));
     EXPECT_EQ(f.EdtTotal->text(), QStringLiteral("2,90"));
 
     // The report of the list.
@@ -176,7 +176,7 @@ TEST_F(ComissaoLucrosTest, CommissionOfEachSellerForAllTimeOrAPeriod) {
     EXPECT_EQ(f.Comissao->recordCount(), 3);
     f.dtFim->setDate(kDia5);
     ASSERT_EQ(f.Comissao->recordCount(), 1);
-    EXPECT_EQ(f.Comissao->row(0)[u"cod_pro"].toString(), vinho);
+    EXPECT_EQ(f.Comissao->row(0)[u"cod_pro"].toString(), codVinho);
     EXPECT_EQ(f.EdtTotal->text(), QStringLiteral("1,00"));
     // A start after the end: nothing runs.
     f.dtInicio->setDate(kHoje);

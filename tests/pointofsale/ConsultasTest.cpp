@@ -51,8 +51,6 @@ class ConsultasTest : public PosTest {
 protected:
     void SetUp() override {
         PosTest::SetUp();
-        previousRoot_ = qgetenv("TAVORY_ROOT");
-        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
         db.execute(QStringLiteral("delete from produto"));
         db.execute(QStringLiteral("delete from cliente where COD_CLI <> 1"));
         db.execute(QStringLiteral("delete from vendas"));
@@ -65,7 +63,6 @@ protected:
     }
     void TearDown() override {
         db.execute(QStringLiteral("delete from cliente where COD_CLI <> 1"));
-        qputenv("TAVORY_ROOT", previousRoot_);
         PosTest::TearDown();
     }
     void product(const QString& barcode, const QString& name, const char* active, int brand = 1) {
@@ -85,8 +82,7 @@ protected:
     }
     bool focusIn(QWidget* widget) const { return QApplication::focusWidget() == widget; }
 
-    QTemporaryDir root_;
-    QByteArray previousRoot_;
+    OwnRoot root_;
     TDmDados dm{TestDatabase::settings()};
 };
 

@@ -39,8 +39,6 @@ namespace {
 
 using Answer = MessageBoxes::Answer;
 
-Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }
-
 struct Item {
     const char* barcode;
     const char* quantity; // empty: 1
@@ -50,8 +48,6 @@ class FechamentoTest : public PosTest {
 protected:
     void SetUp() override {
         PosTest::SetUp();
-        previousRoot_ = qgetenv("TAVORY_ROOT");
-        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
         for (const char* table : {"produto", "vendas", "itens_venda"})
             db.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table)));
         cleanUp();
@@ -60,7 +56,6 @@ protected:
     void TearDown() override {
         w.reset();
         cleanUp();
-        qputenv("TAVORY_ROOT", previousRoot_);
         PosTest::TearDown();
     }
     // The seed rows the other tests rely on, as they were.
@@ -73,20 +68,8 @@ protected:
     }
 
     qint64 product(const QString& barcode, const char* stock, const char* controlled, const char* retail,
-                   const char* promotion = "0", const char* cost = "0") {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
-                                      "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
-                                      "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
-                                      "values (:B, '', :N, :N, 1, 1, 0, 0, 1, 1, :V, :P, :C, :Q, :S, 'S')"),
-                       {{"B", barcode},
-                        {"N", QStringLiteral("PRODUTO ") + barcode},
-                        {"V", m(retail)},
-                        {"P", m(promotion)},
-                        {"C", m(cost)},
-                        {"Q", m(stock)},
-                        {"S", QString::fromLatin1(controlled)}})
-                .insertId);
+                   const char* promotion = "0", const char* cost = "0", const char* active = "S") {
+        return insertProduct(db, barcode, stock, controlled, retail, promotion, cost, active);
     }
     qint64 customer(const QString& name, const char* limit, const char* controlled = "S",
                     const Db::Value& available = Db::Value::null()) {
@@ -170,8 +153,7 @@ protected:
                w->cdsitensVendas.isEmpty() && w->EdtTotal->text() == QStringLiteral("0,00") && !w->rectCodB->isEnabled();
     }
 
-    QTemporaryDir root_;
-    QByteArray previousRoot_;
+    OwnRoot root_;
     TDmDados dm{TestDatabase::settings()};
     std::unique_ptr<TFrmVendas> w;
 };

@@ -2,12 +2,14 @@
 
 #include "Clock.h"
 #include "DbConnection.h"
+#include "NumberFormat.h"
 #include "Passwords.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -18,6 +20,46 @@
 // The program's namespace, declared here so the helpers compile without its headers.
 namespace Pellion {}
 using namespace Pellion;
+
+// A decimal as typed with a comma ("12,5").
+inline Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }
+
+// A product the point of sale can sell: its barcode, stock, whether the stock is
+// controlled ('S' or 'N'), retail, promotional and term price, whether it is active,
+// and its name ("PRODUTO <barcode>" unless given).
+inline qint64 insertProduct(Db::Connection& db, const QString& barcode, const char* stock, const char* controlled,
+                            const char* retail, const char* promotion = "0", const char* cost = "0",
+                            const char* active = "S", const QString& name = QString()) {
+    return static_cast<qint64>(
+        db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                                  "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
+                                  "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
+                                  "values (:B, '', :N, :N, 1, 1, 0, 0, 1, 1, :V, :P, :C, :Q, :S, :A)"),
+                   {{"B", barcode},
+                    {"N", name.isEmpty() ? QStringLiteral("PRODUTO ") + barcode : name},
+                    {"V", m(retail)},
+                    {"P", m(promotion)},
+                    {"C", m(cost)},
+                    {"Q", m(stock)},
+                    {"S", QString::fromLatin1(controlled)},
+                    {"A", QString::fromLatin1(active)}})
+            .insertId);
+}
+
+// An installation folder of the test's own (TAVORY_ROOT), for as long as it lives:
+// logo, photos and settings files land there; the previous root comes back after.
+class OwnRoot {
+public:
+    OwnRoot() : previous_(qgetenv("TAVORY_ROOT")) { qputenv("TAVORY_ROOT", dir_.path().toLocal8Bit()); }
+    ~OwnRoot() { qputenv("TAVORY_ROOT", previous_); }
+    OwnRoot(const OwnRoot&) = delete;
+    OwnRoot& operator=(const OwnRoot&) = delete;
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
 
 // Runs an action on the modal window of type W from inside its own event loop, once it
 // is shown (and ready, when a condition is given). A window that never comes fails the

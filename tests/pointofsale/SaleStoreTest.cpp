@@ -1,4 +1,5 @@
 #include "NumberFormat.h"
+#include "PosTestSupport.h"
 #include "SaleStore.h"
 #include "TestDatabase.h"
 
@@ -13,8 +14,6 @@ using namespace Pellion;
 
 namespace {
 
-Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }
-
 class SaleStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,21 +23,8 @@ protected:
     }
 
     qint64 product(const QString& barcode, const char* stock, const char* controlled, const char* retail,
-                   const char* promotion, const char* cost, const char* active = "S") {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
-                                      "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
-                                      "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
-                                      "values (:B, '', :N, :N, 1, 1, 0, 0, 1, 1, :V, :P, :C, :Q, :S, :A)"),
-                       {{"B", barcode},
-                        {"N", QStringLiteral("PRODUTO ") + barcode},
-                        {"V", m(retail)},
-                        {"P", m(promotion)},
-                        {"C", m(cost)},
-                        {"Q", m(stock)},
-                        {"S", QString::fromLatin1(controlled)},
-                        {"A", QString::fromLatin1(active)}})
-                .insertId);
+                   const char* promotion = "0", const char* cost = "0", const char* active = "S") {
+        return insertProduct(db, barcode, stock, controlled, retail, promotion, cost, active);
     }
     Db::Row sale(qint64 number) {
         return db.select(QStringLiteral("select * from vendas where COD_VENDAS = :C"), {{"C", number}}).rows.at(0);

@@ -46,14 +46,11 @@ protected:
 
     void SetUp() override {
         PosTest::SetUp();
-        previousRoot_ = qgetenv("TAVORY_ROOT");
-        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
         TestDatabase::writeInstallationPassword();
         storeAddress(shopAddress());
         addUser(QStringLiteral("local"), QStringLiteral("S"));
     }
     void TearDown() override {
-        qputenv("TAVORY_ROOT", previousRoot_);
         PosTest::TearDown();
     }
     // The shop's server as `orvia-db servidor` leaves it, and the station's password.
@@ -69,8 +66,7 @@ protected:
     }
 
     inline static std::unique_ptr<PrivateServer> shop;
-    QTemporaryDir root_;
-    QByteArray previousRoot_;
+    OwnRoot root_;
     TDmDados dm{TestDatabase::settings()};
     TFrmVendas vendas{dm, TFrmVendas::Criacao::SemLogin};
 };

@@ -36,8 +36,6 @@ namespace {
 
 using Answer = MessageBoxes::Answer;
 
-Money m(const char* text) { return *parseDecimalBr(QString::fromUtf8(text)); }
-
 // Photos and the logo as small pictures of one colour each.
 void savePicture(const QString& path, Qt::GlobalColor colour) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -50,9 +48,6 @@ class VendasTest : public PosTest {
 protected:
     void SetUp() override {
         PosTest::SetUp();
-        // An installation of its own: logo, photos and settings.
-        previousRoot_ = qgetenv("TAVORY_ROOT");
-        qputenv("TAVORY_ROOT", root_.path().toLocal8Bit());
         for (const char* table : {"produto", "vendas", "itens_venda"})
             db.execute(QStringLiteral("delete from %1").arg(QString::fromLatin1(table)));
         savePicture(Paths::logoFile(), Qt::blue);
@@ -60,7 +55,6 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        qputenv("TAVORY_ROOT", previousRoot_);
         PosTest::TearDown();
     }
 
@@ -75,19 +69,7 @@ protected:
     }
     qint64 product(const QString& barcode, const QString& name, const char* stock, const char* controlled,
                    const char* retail, const char* promotion = "0", const char* active = "S") {
-        return static_cast<qint64>(
-            db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
-                                      "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, "
-                                      "PRECO_PROMOCAO, PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) "
-                                      "values (:B, '', :N, :N, 1, 1, 0, 0, 1, 1, :V, :P, 0, :Q, :S, :A)"),
-                       {{"B", barcode},
-                        {"N", name},
-                        {"V", m(retail)},
-                        {"P", m(promotion)},
-                        {"Q", m(stock)},
-                        {"S", QString::fromLatin1(controlled)},
-                        {"A", QString::fromLatin1(active)}})
-                .insertId);
+        return insertProduct(db, barcode, stock, controlled, retail, promotion, "0", active, name);
     }
     // Types (or scans) the barcode with Enter, then the quantity (nothing: the one
     // shown) with Enter.
@@ -116,8 +98,7 @@ protected:
         return true;
     }
 
-    QTemporaryDir root_;
-    QByteArray previousRoot_;
+    OwnRoot root_; // an installation of its own: logo, photos and settings
     TDmDados dm{TestDatabase::settings()};
     std::unique_ptr<TFrmVendas> w;
 };
@@ -988,8 +969,9 @@ TEST_F(VendasTest, QuantitiesAndTotalsStayWithinWhatTheSaleCanStore) {
         } else {
             EXPECT_EQ(boxes.texts(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_TRUE(w->cdsitensVendas.isEmpty());
-            if (c.message == linha)
+            if (c.message == linha) {
                 EXPECT_EQ(w->mskQuantidade->text(), QStringLiteral("1,000"));
+            }
         }
         EXPECT_EQ(w->EdtTotal->text(), QString::fromLatin1(c.total));
         boxes.clear();
