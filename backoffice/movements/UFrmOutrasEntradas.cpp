@@ -96,14 +96,7 @@ TFrmOutrasEntradas::TFrmOutrasEntradas(TDmDados& dm, int usuario, QWidget* paren
     ToolBar1->addSeparator();
     auto botao = [this](const char* nome, const QString& dica, QStyle::StandardPixmap figura,
                         void (TFrmOutrasEntradas::*acao)()) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setIcon(style()->standardIcon(figura));
-        b->setToolTip(dica);
-        b->setStatusTip(dica);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, acao] { guarded([&] { (this->*acao)(); }); });
+        QToolButton* b = BotaoDaBarra(nome, dica, figura, [this, acao] { (this->*acao)(); });
         ToolBar1->addWidget(b);
         return b;
     };
@@ -339,31 +332,14 @@ void TFrmOutrasEntradas::MontaItens() {
 
 // --- states
 
+// The documents' toolbar: a saved document leaves the search as it was.
 void TFrmOutrasEntradas::Botoes(const QString& letra) {
-    struct Estado {
-        char letra;
-        bool limpa;
-        int botoes[6]; // BtnNovo .. BtnConsultar: 1 on, 0 off, -1 unchanged
-    };
-    static constexpr Estado kEstados[] = {
-        {'N', true, {0, 1, 1, 0, 0, 0}},  {'A', false, {0, 1, 1, 0, 1, 0}}, {'G', false, {1, 0, 0, 1, 1, -1}},
-        {'C', true, {1, 0, 0, 0, 0, 1}},  {'E', true, {1, 0, 0, 0, 0, 1}},
-    };
-    for (const Estado& e : kEstados) {
-        if (letra != QLatin1Char(e.letra))
-            continue;
-        if (e.limpa) {
-            Limpaedit(this);
-            EdtCodPro.clear();
-            edtCodGrp.clear();
-        }
-        QToolButton* const botoes[6] = {BtnNovo, BtnGravar, BtnCancelar, BtnAlterar, BtnExcluir, BtnConsultar};
-        for (int i = 0; i < 6; ++i)
-            if (e.botoes[i] >= 0)
-                botoes[i]->setEnabled(e.botoes[i] == 1);
-        return;
+    if (LimpaNoEstado(letra)) {
+        Limpaedit(this);
+        EdtCodPro.clear();
+        edtCodGrp.clear();
     }
-    Q_ASSERT_X(false, "Botoes", "unknown letter");
+    BotoesDaBarra(letra, false);
 }
 
 void TFrmOutrasEntradas::FormShow() {

@@ -93,15 +93,7 @@ TFrmOutrasSaidas::TFrmOutrasSaidas(TDmDados& dm, int codUsuario, QWidget* parent
     tb_Outras_Saidas->setObjectName(QStringLiteral("tb_Outras_Saidas"));
 
     auto botao = [this](const char* nome, const QString& dica, QStyle::StandardPixmap figura, void (TFrmOutrasSaidas::*h)()) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setIcon(style()->standardIcon(figura));
-        b->setToolTip(dica);
-        b->setStatusTip(dica);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, h] { guarded([&] { (this->*h)(); }); });
-        return b;
+        return BotaoDaBarra(nome, dica, figura, [this, h] { (this->*h)(); });
     };
     BtnFinaliza = botao("BtnFinaliza", QStringLiteral("REGISTRAR PAGAMENTO"), QStyle::SP_DialogApplyButton,
                         &TFrmOutrasSaidas::BtnFinalizaClick);
@@ -355,28 +347,11 @@ void TFrmOutrasSaidas::MontaItens(QWidget* corpo) {
 
 // ---- state
 
+// The documents' toolbar: a saved document leaves the search as it was.
 void TFrmOutrasSaidas::Botoes(const QString& letra) {
-    struct Estado {
-        char letra;
-        bool limpa;
-        int botoes[6]; // 1 on, 0 off, -1 unchanged
-    };
-    static constexpr Estado estados[] = {
-        {'N', true, {0, 1, 1, 0, 0, 0}},  {'A', false, {0, 1, 1, 0, 1, 0}}, {'G', false, {1, 0, 0, 1, 1, -1}},
-        {'C', true, {1, 0, 0, 0, 0, 1}},  {'E', true, {1, 0, 0, 0, 0, 1}},
-    };
-    for (const Estado& e : estados) {
-        if (letra != QLatin1Char(e.letra))
-            continue;
-        if (e.limpa)
-            Limpaedit(this);
-        QToolButton* const botoes[6] = {BtnNovo, BtnGravar, BtnCancelar, BtnAlterar, BtnExcluir, BtnConsultar};
-        for (int i = 0; i < 6; ++i)
-            if (e.botoes[i] >= 0)
-                botoes[i]->setEnabled(e.botoes[i] == 1);
-        return;
-    }
-    Q_ASSERT_X(false, "Botoes", "unknown letter");
+    if (LimpaNoEstado(letra))
+        Limpaedit(this);
+    BotoesDaBarra(letra, false);
 }
 
 qint64 TFrmOutrasSaidas::Documento() const { return StrToInt(Trim(EdtCodigo->text())); }

@@ -131,14 +131,7 @@ void TFrmCadastro::MontaBarra(Dicas dicas, const QString& nomeFiltro) {
     const QStringList dica = dicasDos(dicas);
     auto botao = [this, &dica](const char* nome, int indice, QStyle::StandardPixmap figura,
                                void (TFrmCadastro::*handler)()) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setIcon(IconeComEstados(style()->standardIcon(figura), ToolBar1->iconSize()));
-        b->setToolTip(dica[indice]);
-        b->setStatusTip(dica[indice]);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        QToolButton* b = BotaoDaBarra(nome, dica[indice], figura, [this, handler] { (this->*handler)(); });
         ToolBar1->addWidget(b);
         return b;
     };
@@ -180,15 +173,37 @@ void TFrmCadastro::Botoes(const QString& letra) {
     Q_ASSERT_X(false, "Botoes", "unknown letter");
 }
 
-void TFrmCadastro::BotoesDaBarra(const QString& letra) {
+void TFrmCadastro::BotoesDaBarra(const QString& letra, bool consultaAoGravar) {
     for (const EstadoBotoes& e : kEstados) {
         if (letra != QLatin1Char(e.letra))
             continue;
         QToolButton* const botoes[6] = {BtnNovo, BtnGravar, BtnCancelar, BtnAlterar, BtnExcluir, BtnConsultar};
-        for (int i = 0; i < 6; ++i)
+        const int quantos = !consultaAoGravar && e.letra == 'G' ? 5 : 6;
+        for (int i = 0; i < quantos; ++i)
             botoes[i]->setEnabled(e.botoes[i]);
         return;
     }
+    Q_ASSERT_X(false, "BotoesDaBarra", "unknown letter");
+}
+
+bool TFrmCadastro::LimpaNoEstado(const QString& letra) {
+    for (const EstadoBotoes& e : kEstados)
+        if (letra == QLatin1Char(e.letra))
+            return e.limpa;
+    return false;
+}
+
+QToolButton* TFrmCadastro::BotaoDaBarra(const char* nome, const QString& dica, QStyle::StandardPixmap figura,
+                                        std::function<void()> acao) {
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setIcon(IconeComEstados(style()->standardIcon(figura), ToolBar1->iconSize()));
+    b->setToolTip(dica);
+    b->setStatusTip(dica);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [acao = std::move(acao)] { guarded([&] { acao(); }); });
+    return b;
 }
 
 void TFrmCadastro::BtnNovoClick() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPair>
+#include <QStyle>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -100,8 +101,15 @@ protected:
     QWidget* Corpo = nullptr;
     Cadastro cadastro;
 
-    // Only the toolbar's part of Botoes: the buttons' states for the letter.
-    void BotoesDaBarra(const QString& letra);
+    // Only the toolbar's part of Botoes: the buttons' states for the letter. With
+    // `consultaAoGravar` false a saved record leaves the search button as it was (the
+    // movement documents' toolbar).
+    void BotoesDaBarra(const QString& letra, bool consultaAoGravar = true);
+    // Whether the state of the letter clears the window's inputs.
+    static bool LimpaNoEstado(const QString& letra);
+    // A button made as the toolbar's own ones, for the window to place on it.
+    QToolButton* BotaoDaBarra(const char* nome, const QString& dica, QStyle::StandardPixmap figura,
+                              std::function<void()> acao);
 
     // The window's own values for the save, besides :NOME (and :COD in mode 1).
     virtual void ParametrosGravar(Db::Query& q);
