@@ -80,14 +80,14 @@ void WaitDialog::askStop() {
 
 namespace {
 
-// The rows the server has read for the statement of that connection; -1 when it cannot
-// be told.
-qint64 rowsRead(Db::Connection& monitor, unsigned long connectionId) {
+// The rows the server's tables have given so far, all connections together (a
+// statement's own count is told only once it ends); -1 when it cannot be told.
+qint64 serverRowsRead(Db::Connection& monitor) {
     try {
         const Db::ResultSet r = monitor.select(
-            QStringLiteral("select EXAMINED_ROWS from information_schema.PROCESSLIST where ID = :ID"),
-            {{QStringLiteral("ID"), static_cast<qint64>(connectionId)}});
-        return r.empty() ? -1 : r.rows[0][u"EXAMINED_ROWS"].toInt();
+            QStringLiteral("select sum(VARIABLE_VALUE) as n from information_schema.GLOBAL_STATUS "
+                           "where VARIABLE_NAME like 'HANDLER\\_READ\\_%'"));
+        return r.empty() || r.rows[0][u"n"].isNull() ? -1 : r.rows[0][u"n"].toInt();
     } catch (const Db::Error&) {
         return -1;
     }
@@ -117,6 +117,7 @@ void waitWithDialog(const Db::SlowStatement& statement) {
                                                             : QApplication::activeWindow();
         WaitDialog dialog(QStringLiteral("Lendo os dados do banco de dados..."), parent);
         Db::Connection monitor(statement.settings);
+        const qint64 antes = serverRowsRead(monitor);
         QEventLoop loop;
         QTimer tick;
         tick.setInterval(50);
@@ -132,11 +133,11 @@ void waitWithDialog(const Db::SlowStatement& statement) {
             }
             if (stopped || ++ticks % 10 != 1)
                 return;
-            const qint64 lidos = rowsRead(monitor, statement.connectionId);
+            const qint64 agora = serverRowsRead(monitor);
             const QString tempo = QStringLiteral("%1 s").arg(clock.elapsed() / 1000);
-            dialog.setDetail(lidos < 0 ? tempo
-                                       : QStringLiteral("%1 registros lidos pelo servidor (%2)")
-                                             .arg(QLocale().toString(lidos), tempo));
+            dialog.setDetail(antes < 0 || agora < 0 ? tempo
+                                                    : QStringLiteral("%1 registros lidos pelo servidor (%2)")
+                                                          .arg(QLocale().toString(agora - antes), tempo));
         });
         dialog.show();
         tick.start();
