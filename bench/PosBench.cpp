@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "DatabaseSetup.h"
 #include "LookupWindow.h"
+#include "Memory.h"
 #include "NamedParameters.h"
 #include "Passwords.h"
 #include "SaleCart.h"
@@ -324,18 +325,8 @@ void floorClaim(benchmark::State& state) {
 
 // --- lists that can be long: the look-ups and the search dialogs ---
 
-// A line of /proc/self/status in MB: VmRSS (resident now) or VmHWM (its peak).
-double statusMb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) / 1024.0;
-    return 0;
-}
-// Starts the peak of resident memory again from the present size.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using BenchMemory::resetPeak;
+using BenchMemory::statusMb;
 
 struct ListCase {
     std::string name;

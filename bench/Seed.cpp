@@ -1,6 +1,18 @@
 #include "Seed.h"
 
+#include "IniFile.h"
+
 namespace BenchSeed {
+
+Db::ConnectionSettings settings(const QString& database) {
+    Db::ConnectionSettings s;
+    s.port = static_cast<unsigned>(qEnvironmentVariableIntValue("ORVIA_BENCH_PORT"));
+    s.password = IniFile(qEnvironmentVariable("ORVIA_BENCH_SETTINGS")).readString(QStringLiteral("banco"),
+                                                                               QStringLiteral("Senha"));
+    s.database = database;
+    s.readTimeoutSeconds = 600;
+    return s;
+}
 
 QString barcodeOf(int n) { return QStringLiteral("789%1").arg(n, 10, 10, QLatin1Char('0')); }
 

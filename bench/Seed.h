@@ -30,6 +30,10 @@ inline const char* kCommonWord = "INTEGRAL";
 // The number of sellers; seller 1 makes most sales.
 inline constexpr int kSellers = 6;
 
+// The benchmark's server (ORVIA_BENCH_PORT, root's password from the settings file
+// ORVIA_BENCH_SETTINGS), on that database, with room for long statements.
+Db::ConnectionSettings settings(const QString& database);
+
 // The barcode of product number n (1-based), as the seed writes it: 13 digits.
 QString barcodeOf(int n);
 

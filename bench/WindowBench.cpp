@@ -13,8 +13,8 @@
 #include "ConsultasVendas.h"
 #include "DatabaseSetup.h"
 #include "DbWait.h"
-#include "IniFile.h"
 #include "LucrosU.h"
+#include "Memory.h"
 #include "MessageBoxes.h"
 #include "NamedParameters.h"
 #include "Paths.h"
@@ -45,7 +45,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -55,15 +54,7 @@ namespace {
 
 const QString kBanco = QStringLiteral("bench_1m");
 
-Db::ConnectionSettings settings(const QString& database) {
-    Db::ConnectionSettings s;
-    s.port = static_cast<unsigned>(qEnvironmentVariableIntValue("ORVIA_BENCH_PORT"));
-    s.password = IniFile(qEnvironmentVariable("ORVIA_BENCH_SETTINGS")).readString(QStringLiteral("banco"),
-                                                                               QStringLiteral("Senha"));
-    s.database = database;
-    s.readTimeoutSeconds = 600;
-    return s;
-}
+Db::ConnectionSettings settings(const QString& database) { return BenchSeed::settings(database); }
 
 // The million products and their year of sales, made here when bench_pos has not.
 void prepare() {
@@ -87,22 +78,8 @@ void prepare() {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// A line of /proc/self/status in MB: VmRSS (resident now) or VmHWM (its peak).
-double statusMb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) / 1024.0;
-    return 0;
-}
-// Starts the peak of resident memory again from the present size, once the memory
-// freed before has gone back to the system.
-void resetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using BenchMemory::resetPeak;
+using BenchMemory::statusMb;
 
 double median(std::vector<double> v) {
     if (v.empty())

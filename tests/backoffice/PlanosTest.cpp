@@ -101,15 +101,9 @@ TEST_F(PlanosTest, TheKeyWordSearchWalksTheNamesIndexOfItsDirection) {
         SCOPED_TRACE(ordem ? "descending" : "ascending");
         palavra.ordem = ordem;
         const ConsultaMontada m = MontaConsulta(Kordane::TFrmConsProduto::Descricao(), palavra);
-        const Db::ResultSet p = ServerPlan::explain(db, ServerPlan::firstPage(m.paginada), m.params);
-        const Db::Row* produto = ServerPlan::table(p, QStringLiteral("P"));
-        ASSERT_NE(produto, nullptr) << ServerPlan::describe(p);
-        EXPECT_EQ((*produto)[u"key"].toString(),
-                  ordem ? QStringLiteral("idx_produto_nome_desc") : QStringLiteral("idx_produto_nome"))
-            << ServerPlan::describe(p);
-        EXPECT_TRUE((*produto)[u"Extra"].toString().contains(QStringLiteral("Using index condition")))
-            << ServerPlan::describe(p);
-        EXPECT_FALSE(ServerPlan::sorts(p)) << ServerPlan::describe(p);
+        EXPECT_TRUE(ServerPlan::walksIndex(ServerPlan::explain(db, ServerPlan::firstPage(m.paginada), m.params),
+                                           QStringLiteral("P"),
+                                           ordem ? QStringLiteral("idx_produto_nome_desc") : QStringLiteral("idx_produto_nome")));
 
         Db::Connection conexao(TestDatabase::settings());
         Db::Query q(conexao);

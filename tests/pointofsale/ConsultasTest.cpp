@@ -240,17 +240,10 @@ TEST_F(ConsultasTest, TheWordSearchWalksTheNamesIndexOfItsOrder) {
     const Db::Params params{{QStringLiteral("ATIVO"), QStringLiteral("S")}, {QStringLiteral("NOME"), QStringLiteral("%RR%")}};
     for (const bool ascending : {false, true}) {
         SCOPED_TRACE(ascending ? "ascending" : "descending");
-        const Db::ResultSet plan =
+        EXPECT_TRUE(ServerPlan::walksIndex(
             ServerPlan::explain(db, ServerPlan::firstPage(TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), ascending)),
-                                params);
-        const Db::Row* product = ServerPlan::table(plan, QStringLiteral("P"));
-        ASSERT_NE(product, nullptr) << ServerPlan::describe(plan);
-        EXPECT_EQ((*product)[u"key"].toString(),
-                  ascending ? QStringLiteral("idx_produto_nome") : QStringLiteral("idx_produto_nome_desc"))
-            << ServerPlan::describe(plan);
-        EXPECT_TRUE((*product)[u"Extra"].toString().contains(QStringLiteral("Using index condition")))
-            << ServerPlan::describe(plan);
-        EXPECT_FALSE(ServerPlan::sorts(plan)) << ServerPlan::describe(plan);
+                                params),
+            QStringLiteral("P"), ascending ? QStringLiteral("idx_produto_nome") : QStringLiteral("idx_produto_nome_desc")));
     }
 }
 

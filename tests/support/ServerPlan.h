@@ -7,6 +7,7 @@
 #include "DbQuery.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace ServerPlan {
 
@@ -42,6 +43,16 @@ inline bool sorts(const Db::ResultSet& plan) {
         if (r[u"Extra"].toString().contains(QStringLiteral("filesort")))
             return true;
     return false;
+}
+
+// The plan reads that table through that index, its conditions checked on the
+// index entries (index condition pushdown), and sorts nothing.
+inline ::testing::AssertionResult walksIndex(const Db::ResultSet& plan, const QString& name, const QString& index) {
+    const Db::Row* row = table(plan, name);
+    if (!row || (*row)[u"key"].toString() != index ||
+        !(*row)[u"Extra"].toString().contains(QStringLiteral("Using index condition")) || sorts(plan))
+        return ::testing::AssertionFailure() << "not a walk of " << index.toStdString() << ":\n" << describe(plan);
+    return ::testing::AssertionSuccess();
 }
 
 // The first page of a statement read a page at a time, as the query sends it (without
