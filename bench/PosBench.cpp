@@ -178,8 +178,16 @@ void floorLookup(benchmark::State& state, Catalogue c) {
 
 const QDate kToday = QDate::currentDate();
 
+// The client the finishes sell to on credit (client 2) has credit for every iteration,
+// however many the run makes.
+void creditForTheRun(Db::Connection& db) {
+    db.execute(QStringLiteral("update cliente set LIMITE_CLI = 90000000000, LIMITE_DISPONIVEL = 90000000000 "
+                              "where COD_CLI = 2"));
+}
+
 void ownFinish(benchmark::State& state, int lines, Catalogue c) {
     Db::Connection db(settingsFor(c));
+    creditForTheRun(db);
     std::mt19937 rng(7);
     std::vector<double> samples;
     for (auto _ : state) {
@@ -211,6 +219,7 @@ void floorFinish(benchmark::State& state, int lines, Catalogue c) {
     BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData(),
                       passwordOf(c).toUtf8().constData());
     Db::Connection claims(settingsFor(c));
+    creditForTheRun(claims);
     BareStatement update(db, "UPDATE VENDAS SET COD_VENDEDOR = ?, TAXACARTAO = ?, COD_CLIENTE = ?, DESCONTO = ?, "
                              "COD_FPGTO = ?, TOTAL = ?, DATA = ?, HORA = ?, OBS = ?, DIAS_RECEBER = ?, TROCO = ? "
                              "WHERE VENDAS.COD_VENDAS = ? AND VENDAS.COD_FPGTO = 0");

@@ -108,7 +108,7 @@ VendasStore::Consulta VendasStore::consultaQtdVendida(QDate inicio, QDate fim, s
     c.sql += QStringLiteral("group by itens_venda.cod_pro,itens_venda.PRECO_VAREJO) as vendidos "
                             "inner join itens_venda as linha on linha.COD_ITEM = vendidos.ultima "
                             "left join produto on produto.COD_PRO = vendidos.cod_pro "
-                            "order by vendidos.total_vendido desc, cast(vendidos.cod_pro as signed), "
+                            "order by total_vendido desc, cast(vendidos.cod_pro as signed), "
                             "vendidos.PRECO_VAREJO");
     return c;
 }
