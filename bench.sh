@@ -1,20 +1,23 @@
 #!/bin/sh
 # Installs what is missing, builds in release mode, starts a private database
-# server, seeds it (10 thousand, 100 thousand and 1 million products, clients and a
-# year of sales, and an empty catalogue) and runs every benchmark of the hot paths
-# and of the long lists (look-ups, search dialogs, report statements): each
-# figure beside its floor (the same statements through the bare client library),
-# as a table, with the JSON in bench/results.json. Then the report engine's: an
-# inventory rendered to PDF and CSV beside the time to fetch its rows. As root it also measures a station
-# in network mode, with the server behind a link that adds about 1 ms each way.
-# Then it times the start of PDV and kordane up to their login window.
+# server, seeds it (10 thousand, 100 thousand and 1 million products, 2 000 clients
+# and a year of sales: 300 days of 300 sales of 1 to 30 lines, most to the walk-in
+# client, some on credit and by card; and an empty catalogue) and runs every
+# benchmark of the hot paths and of the long lists (look-ups, search dialogs): each
+# figure beside its floor (the same statements through the bare client library), as
+# a table, with the JSON in bench/results.json. Then the report engine's: an
+# inventory rendered to PDF and CSV beside the time to fetch its rows; then the back
+# office's windows on the million products and their year of sales, each beside its
+# floor. As root it also measures a station in network mode, with the server behind
+# a link that adds about 1 ms each way. Then it times the start of PDV and kordane up
+# to their login window.
 # Only some benchmarks: ./bench.sh --benchmark_filter=list/
 set -eu
 cd "$(dirname "$0")"
 
 ORVIA_EXTRA_PACKAGES="libbenchmark-dev time vde2 iproute2 iputils-ping" ./scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-release -j "$(nproc)" --target bench_pos bench_reports kordane PDV orvia-db
+cmake --build build-release -j "$(nproc)" --target bench_pos bench_reports bench_janelas kordane PDV orvia-db
 
 WORK=$(mktemp -d /tmp/orvia-bench-XXXXXX)
 # The server lives where an installation's does, so that the back office started
@@ -67,6 +70,11 @@ fi
 
 # The report engine: an inventory of 10 and 100 thousand products to PDF and CSV.
 ./build-release/bench/bench_reports
+
+# The back office's windows on the million products and their year of sales: the
+# product window, the stock inventory (and its PDF, unless ORVIA_BENCH_SEM_PDF is
+# set), the profit, commission and quantity-sold reports, each beside its floor.
+./build-release/bench/bench_janelas
 
 # Start-up of each program up to its login window, whole process, offscreen: the
 # point of sale on 10 thousand products, the back office on an empty catalogue and

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "DatabaseSetup.h"
 #include "LookupWindow.h"
+#include "Memory.h"
 #include "NamedParameters.h"
 #include "Passwords.h"
 #include "SaleCart.h"
@@ -177,8 +178,16 @@ void floorLookup(benchmark::State& state, Catalogue c) {
 
 const QDate kToday = QDate::currentDate();
 
+// The client the finishes sell to on credit (client 2) has credit for every iteration,
+// however many the run makes.
+void creditForTheRun(Db::Connection& db) {
+    db.execute(QStringLiteral("update cliente set LIMITE_CLI = 90000000000, LIMITE_DISPONIVEL = 90000000000 "
+                              "where COD_CLI = 2"));
+}
+
 void ownFinish(benchmark::State& state, int lines, Catalogue c) {
     Db::Connection db(settingsFor(c));
+    creditForTheRun(db);
     std::mt19937 rng(7);
     std::vector<double> samples;
     for (auto _ : state) {
@@ -210,6 +219,7 @@ void floorFinish(benchmark::State& state, int lines, Catalogue c) {
     BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData(),
                       passwordOf(c).toUtf8().constData());
     Db::Connection claims(settingsFor(c));
+    creditForTheRun(claims);
     BareStatement update(db, "UPDATE VENDAS SET COD_VENDEDOR = ?, TAXACARTAO = ?, COD_CLIENTE = ?, DESCONTO = ?, "
                              "COD_FPGTO = ?, TOTAL = ?, DATA = ?, HORA = ?, OBS = ?, DIAS_RECEBER = ?, TROCO = ? "
                              "WHERE VENDAS.COD_VENDAS = ? AND VENDAS.COD_FPGTO = 0");
@@ -324,23 +334,16 @@ void floorClaim(benchmark::State& state) {
 
 // --- lists that can be long: the look-ups and the search dialogs ---
 
-// A line of /proc/self/status in MB: VmRSS (resident now) or VmHWM (its peak).
-double statusMb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stod(line.substr(prefix.size())) / 1024.0;
-    return 0;
-}
-// Starts the peak of resident memory again from the present size.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using BenchMemory::resetPeak;
+using BenchMemory::statusMb;
 
 struct ListCase {
     std::string name;
     Db::PagedStatement statement;
     Db::Params params;
+    // The floor's statement when it is not the list's own (a word search's floor is the
+    // bare scan of the names, as the server plans it without the index the list walks).
+    QString floorSql = {};
 };
 
 // What each list shows first, as its window builds it.
@@ -348,6 +351,12 @@ std::vector<ListCase> listCases() {
     using Pellion::LookupWindow::everyRow;
     const QString nome = QStringLiteral("NOME"), ativo = QStringLiteral("ATIVO");
     const QString raro = QStringLiteral("%") + QString::fromLatin1(BenchSeed::kRareWord) + QStringLiteral("%");
+    const QString comum = QStringLiteral("%") + QString::fromLatin1(BenchSeed::kCommonWord) + QStringLiteral("%");
+    // The F3 look-up's word search as the server would read it without the name's index.
+    const QString f3Scan = Pellion::LookupWindow::nameSearch(Pellion::TFrmConsProduto::sqlBase(),
+                                                             QStringLiteral("P.ATIVO_PRO"), QStringLiteral("P.NOME_PRO"),
+                                                             QStringLiteral("P.COD_PRO"), true, false)
+                               .text;
     Kordane::PedidoConsulta porNome; // "NOME", empty text, "Ativos", "Decrescente": the dialog's first choices
     porNome.modo = 1;
     porNome.ativo = 0;
@@ -357,12 +366,22 @@ std::vector<ListCase> listCases() {
     palavra.modo = 3;
     palavra.texto = QString::fromLatin1(BenchSeed::kRareWord);
     const Kordane::ConsultaMontada palavras = Kordane::MontaConsulta(Kordane::TFrmConsProduto::Descricao(), palavra);
+    Kordane::PedidoConsulta palavraComum = palavra; // "PALAVRA CHAVE" with the word of one name in a hundred
+    palavraComum.texto = QString::fromLatin1(BenchSeed::kCommonWord);
+    const Kordane::ConsultaMontada comuns = Kordane::MontaConsulta(Kordane::TFrmConsProduto::Descricao(), palavraComum);
+    // The back office's search as the server would read it without the name's index.
+    Kordane::DescricaoConsulta semIndice = Kordane::TFrmConsProduto::Descricao();
+    semIndice.tabelaDoNome.clear();
+    const QString buscaScan = Kordane::MontaConsulta(semIndice, palavra).sql;
+    const auto f3 = Pellion::TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), false);
     return {
         {"f3-open", everyRow(Pellion::TFrmConsProduto::sqlBase(), QStringLiteral("P.COD_PRO")), {}},
-        {"f3-word-20", Pellion::TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), false), {{ativo, "S"}, {nome, raro}}},
-        {"f3-word-most", Pellion::TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), false), {{ativo, "S"}, {nome, "%A%"}}},
+        {"f3-word-1pct", f3, {{ativo, "S"}, {nome, comum}}, f3Scan},
+        {"f3-word-20", f3, {{ativo, "S"}, {nome, raro}}, f3Scan},
+        {"f3-word-most", f3, {{ativo, "S"}, {nome, "%A%"}}, f3Scan},
         {"search-name", nomes.paginada, nomes.params},
-        {"search-word-20", palavras.paginada, palavras.params},
+        {"search-word-1pct", comuns.paginada, comuns.params, buscaScan},
+        {"search-word-20", palavras.paginada, palavras.params, buscaScan},
     };
 }
 
@@ -407,7 +426,8 @@ void ownList(benchmark::State& state, Catalogue c, ListCase lc) {
 void floorList(benchmark::State& state, Catalogue c, ListCase lc) {
     BareConnection db(hostOf(c).c_str(), c.port ? c.port : g_port, c.db.toUtf8().constData(), c.user.toUtf8().constData(),
                       passwordOf(c).toUtf8().constData());
-    const Db::ParsedStatement parsed = Db::parseNamedParameters(lc.statement.text);
+    const Db::ParsedStatement parsed =
+        Db::parseNamedParameters(lc.floorSql.isEmpty() ? lc.statement.text : lc.floorSql);
     BareStatement statement(db, parsed.sql.toUtf8().constData());
     for (qsizetype i = 0; i < parsed.parameterNames.size(); ++i) {
         const Db::Value* v = lc.params.find(parsed.parameterNames[i]);

@@ -8,11 +8,11 @@
 
 #include "ConsultasEstoque.h"
 #include "DatabaseSetup.h"
-#include "IniFile.h"
 #include "DbQuery.h"
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportOutput.h"
+#include "Seed.h"
 #include "UFrmRelProduto.h"
 
 #include <QApplication>
@@ -32,14 +32,7 @@ namespace {
 
 Db::ConnectionSettings settings(const QString& database)
 {
-    Db::ConnectionSettings s;
-    s.port = static_cast<unsigned>(qEnvironmentVariableIntValue("ORVIA_BENCH_PORT"));
-    // Root's password, from the settings file of the benchmark's installation.
-    s.password = IniFile(qEnvironmentVariable("ORVIA_BENCH_SETTINGS")).readString(QStringLiteral("banco"),
-                                                                               QStringLiteral("Senha"));
-    s.database = database;
-    s.readTimeoutSeconds = 600;
-    return s;
+    return BenchSeed::settings(database);
 }
 
 // Products in stock with a brand, section, group, subgroup and unit, as a shop's.

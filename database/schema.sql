@@ -416,3 +416,8 @@ CREATE INDEX IF NOT EXISTS idx_produto_validade ON produto (DATA_VALIDADE);
 CREATE INDEX IF NOT EXISTS idx_vendas_cliente ON vendas (COD_CLIENTE);
 -- A product's sale lines (compared as text, as the column is).
 CREATE INDEX IF NOT EXISTS idx_itens_venda_produto ON itens_venda (COD_PRO);
+-- A seller's sales by date: the commission report.
+CREATE INDEX IF NOT EXISTS idx_vendas_vendedor ON vendas (COD_VENDEDOR, DATA);
+-- Name searches in descending order walk this one forward, so that the server
+-- checks the typed word on the index entries alone.
+CREATE INDEX IF NOT EXISTS idx_produto_nome_desc ON produto (NOME_PRO DESC, COD_PRO DESC);

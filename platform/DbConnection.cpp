@@ -661,6 +661,9 @@ struct Cursor::State {
     std::shared_ptr<const Columns> columns;
     RowBuilder row;
     std::vector<char> whole;
+    std::vector<MYSQL_BIND> paramBinds;
+    std::vector<ParamBuffer> paramBuffers;
+    bool started = false;
     bool atEnd = false;
 
     explicit State(const ConnectionSettings& settings) : connection(settings) {}
@@ -680,7 +683,7 @@ struct Cursor::State {
     }
 };
 
-Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params)
+Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params, Start start)
     : state_(std::make_unique<State>(settings)) {
     State& s = *state_;
     s.connection.open();
@@ -702,6 +705,21 @@ Cursor::Cursor(const ConnectionSettings& settings, const QString& sql, const Par
         bindParam(paramBinds[i], paramBuffers[i], *params.find(parsed.parameterNames[static_cast<qsizetype>(i)]));
     if (n > 0 && mysql_stmt_bind_param(s.stmt, paramBinds.data()) != 0)
         s.fail();
+    // The parameters' values are copied into the statement's buffers when it is bound
+    // and sent when it runs: they are kept until then.
+    s.paramBinds = std::move(paramBinds);
+    s.paramBuffers = std::move(paramBuffers);
+    if (start == Start::Now)
+        this->start();
+}
+
+unsigned long Cursor::connectionId() const { return mysql_thread_id(state_->connection.mysql_); }
+
+void Cursor::start() {
+    State& s = *state_;
+    if (s.started)
+        return;
+    s.started = true;
     if (mysql_stmt_execute(s.stmt) != 0)
         s.fail();
 
@@ -734,6 +752,7 @@ bool Cursor::atEnd() const { return state_->atEnd; }
 
 std::vector<Row> Cursor::fetch(int atMost) {
     State& s = *state_;
+    start();
     std::vector<Row> rows;
     while (!s.atEnd && static_cast<int>(rows.size()) < atMost) {
         const int rc = mysql_stmt_fetch(s.stmt);
@@ -754,6 +773,16 @@ std::vector<Row> Cursor::fetch(int atMost) {
         s.connection.close();
     }
     return rows;
+}
+
+bool stopConnection(const ConnectionSettings& settings, unsigned long connectionId) {
+    try {
+        Connection other(settings);
+        other.open();
+        return mysql_kill(other.mysql_, connectionId) == 0;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 QString identifier(const QString& name) {

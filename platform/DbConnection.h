@@ -100,6 +100,7 @@ public:
 
 private:
     friend class Cursor;
+    friend bool stopConnection(const ConnectionSettings& settings, unsigned long connectionId);
     struct Statement;
     struct Outcome {
         ResultSet rows;
@@ -154,7 +155,11 @@ private:
 // Connection::select.
 class Cursor {
 public:
-    Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params = {});
+    // When the statement is sent: at once, or by start().
+    enum class Start { Now, Later };
+
+    Cursor(const ConnectionSettings& settings, const QString& sql, const Params& params = {},
+           Start start = Start::Now);
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -164,10 +169,25 @@ public:
     std::vector<Row> fetch(int atMost);
     bool atEnd() const;
 
+    // A cursor made with Start::Later is connected with its statement prepared: start()
+    // sends it and returns once the server answers (a statement that must read every
+    // row before its first, a sort or a sum, answers then). start() and the first
+    // fetch() may run on another thread than the one that made the cursor, one thread
+    // at a time; stopConnection() ends them from any thread.
+    void start();
+    // The server's number of the cursor's connection.
+    unsigned long connectionId() const;
+
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Ends the server's connection of that number (a cursor's, say, whose statement the
+// user stopped), through a connection of its own with these settings: what the
+// connection was running fails there with Error::connectionLost(). False when the
+// server could not be told (it still ends the statement when the cursor goes).
+bool stopConnection(const ConnectionSettings& settings, unsigned long connectionId);
 
 // A name that comes from code (a table or column), checked and quoted for use as an
 // identifier. Throws Db::Error for anything but letters, digits and '_'.

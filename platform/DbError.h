@@ -31,6 +31,13 @@ private:
     QString text_;
 };
 
+// A statement the user stopped while waiting for it (see waitFor() in DbWait.h): the
+// window that ran it shows nothing more, and no message.
+class Stopped : public Error {
+public:
+    Stopped() : Error(QStringLiteral("Leitura interrompida pelo usuário.")) {}
+};
+
 // Server error numbers the programs act upon.
 namespace ErrorCode {
 constexpr unsigned AccessDenied = 1045;    // ER_ACCESS_DENIED_ERROR

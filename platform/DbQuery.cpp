@@ -1,5 +1,9 @@
 #include "DbQuery.h"
 
+#include "DbWait.h"
+
+#include <QRegularExpression>
+
 namespace Db {
 
 namespace {
@@ -43,6 +47,26 @@ QString orderBy(const std::vector<SortKey>& order) {
 
 } // namespace
 
+QString throughIndex(const QString& sql, const QString& tableReference, const QString& index) {
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = select.match(sql);
+    if (!start.hasMatch())
+        throw Error(QStringLiteral("A consulta não é um SELECT."));
+    qsizetype at = -1;
+    for (qsizetype from = 0; (from = sql.indexOf(tableReference, from)) >= 0; ++from) {
+        const qsizetype end = from + tableReference.size();
+        if (end < sql.size() && sql[end].isSpace() && (from == 0 || sql[from - 1].isSpace())) {
+            at = end;
+            break;
+        }
+    }
+    if (at < 0)
+        throw Error(QStringLiteral("A consulta não cita a tabela %1.").arg(tableReference));
+    const qsizetype afterSelect = start.capturedEnd() - 1;
+    return sql.left(afterSelect) + QStringLiteral(" STRAIGHT_JOIN") + sql.mid(afterSelect, at - afterSelect) +
+           QStringLiteral(" FORCE INDEX (") + identifier(index) + QLatin1Char(')') + sql.mid(at);
+}
+
 Query::Query(Connection& connection, QString sql) : connection_(&connection), sql_(std::move(sql)) {}
 
 void Query::setSql(const QString& sql) {
@@ -58,6 +82,13 @@ void Query::setPaged(PagedStatement statement, int pageSize) {
     params_.clear();
     paged_ = std::move(statement);
     pageSize_ = pageSize > 0 ? pageSize : kPageSize;
+    streamBatch_ = 0;
+}
+
+void Query::setStreamed(int batch) {
+    close();
+    paged_ = PagedStatement();
+    streamBatch_ = batch > 0 ? batch : kStreamBatch;
 }
 
 // One page: the rows after `last` (from the top without it), one more than a page
@@ -66,7 +97,9 @@ void Query::setPaged(PagedStatement statement, int pageSize) {
 // page of a long list needs. When the rows asked for are few and far between,
 // walking the index costs more than reading the table through: the walk gets a
 // budget of rows examined, and a page that outgrows it is read the server's usual
-// way (a scan and a sort of what matches).
+// way (a scan and a sort of what matches). A statement that walks an index of its own
+// choosing (alongIndex) has no budget: its conditions are checked on the index
+// entries, so a page costs at most a walk of the index, in one statement.
 ResultSet Query::fetchPage(const Row* last) {
     Params params = params_;
     QString sql = paged_.unordered;
@@ -77,6 +110,8 @@ ResultSet Query::fetchPage(const Row* last) {
         sql += (paged_.hasWhere ? QStringLiteral(" AND (") : QStringLiteral(" WHERE (")) + later + QStringLiteral(")");
     }
     sql += orderBy(paged_.order) + QStringLiteral(" LIMIT %1").arg(pageSize_ + 1);
+    if (paged_.alongIndex)
+        return connection_->select(QStringLiteral("SET STATEMENT join_cache_level=0 FOR ") + sql, params);
     ResultSet page = connection_->select(QStringLiteral("SET STATEMENT join_cache_level=0 FOR ") + sql +
                                              QStringLiteral(" ROWS EXAMINED %1").arg(kRowsExamined),
                                          params);
@@ -86,6 +121,20 @@ ResultSet Query::fetchPage(const Row* last) {
 }
 
 void Query::open() {
+    if (streamed()) {
+        close();
+        auto cursor = std::make_unique<Cursor>(connection_->settings(), sql_, params_, Cursor::Start::Later);
+        ResultSet rows;
+        waitFor({connection_->settings(), cursor->connectionId(), [&] { rows.rows = cursor->fetch(streamBatch_); }});
+        rows.columns = cursor->columns();
+        more_ = !cursor->atEnd();
+        if (more_)
+            cursor_ = std::move(cursor);
+        rows_ = std::move(rows);
+        active_ = true;
+        applyFilter();
+        return;
+    }
     ResultSet rows = paged() ? fetchPage(nullptr) : connection_->select(sql_, params_);
     more_ = paged() && rows.size() > pageSize_;
     rows_ = std::move(rows);
@@ -96,8 +145,16 @@ void Query::open() {
 int Query::fetchMore() {
     if (!canFetchMore() || rows_.rows.empty())
         return 0;
-    ResultSet page = fetchPage(&rows_.rows.back());
-    more_ = page.size() > pageSize_;
+    ResultSet page;
+    if (cursor_) {
+        page.rows = cursor_->fetch(streamBatch_);
+        more_ = !cursor_->atEnd();
+        if (!more_)
+            cursor_.reset();
+    } else {
+        page = fetchPage(&rows_.rows.back());
+        more_ = page.size() > pageSize_;
+    }
     const size_t from = rows_.rows.size();
     const int before = recordCount();
     rows_.rows.insert(rows_.rows.end(), std::make_move_iterator(page.rows.begin()),
@@ -107,6 +164,7 @@ int Query::fetchMore() {
 }
 
 void Query::close() {
+    cursor_.reset();
     rows_ = ResultSet();
     visible_.clear();
     active_ = false;

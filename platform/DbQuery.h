@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Db {
@@ -31,9 +32,21 @@ struct PagedStatement {
     QString unordered;
     bool hasWhere = false;
     std::vector<SortKey> order;
+    // The text reads its first table through the index whose order is the page's
+    // (throughIndex()), with a range on its first key: every page walks that index,
+    // however far, the conditions on its columns checked on its entries before a row
+    // is read.
+    bool alongIndex = false;
 
     bool empty() const { return order.empty(); }
 };
+
+// The statement read from its first table through that index: the table its FROM
+// names first, as `tableReference` ("PRODUTO P"), gets FORCE INDEX (`index`), and the
+// tables are joined in the order written (STRAIGHT_JOIN), so that the server walks the
+// index however small the other tables are. Throws Db::Error when the statement is no
+// SELECT, does not name the table, or the index is not a plain name.
+QString throughIndex(const QString& sql, const QString& tableReference, const QString& index);
 
 // A query in the manner of the original's query and table components: a statement
 // with named parameters and, once opened, every row it returned with a current row
@@ -62,8 +75,18 @@ public:
     bool paged() const { return !paged_.empty(); }
     static constexpr int kPageSize = 100;
 
+    // A statement read as its rows arrive: open() runs it on a connection of its own,
+    // made with the query's settings, and keeps its first `batch` rows; fetchMore()
+    // brings the next batch. A statement whose server reads every row before its first
+    // (a sort, a sum per group) is waited for through Db::waitFor(), so the user may
+    // stop it (open() then throws Stopped). Kept when the statement changes (setSql);
+    // setPaged() ends it.
+    void setStreamed(int batch = kStreamBatch);
+    bool streamed() const { return streamBatch_ > 0; }
+    static constexpr int kStreamBatch = 500;
+
     // Runs the statement and keeps every row it returns (the first page of a paged
-    // statement).
+    // statement, the first batch of a streamed one).
     void open();
     void close();
     // open() again with the same statement and parameters.
@@ -71,8 +94,8 @@ public:
     // Runs a statement that returns no rows (insert, update, delete).
     ExecResult execSql();
 
-    // A paged statement with rows not fetched yet; fetchMore() appends the next page
-    // and gives how many rows it added.
+    // A paged or streamed statement with rows not fetched yet; fetchMore() appends the
+    // next page or batch and gives how many rows it added.
     bool canFetchMore() const { return active_ && more_; }
     int fetchMore();
 
@@ -117,6 +140,8 @@ private:
     std::function<bool(const Row&)> filter_;
     PagedStatement paged_;
     int pageSize_ = kPageSize;
+    int streamBatch_ = 0;
+    std::unique_ptr<Cursor> cursor_;
     bool more_ = false;
     bool active_ = false;
     int current_ = -1;

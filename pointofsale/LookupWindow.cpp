@@ -127,11 +127,18 @@ QGroupBox* LookupWindow::radioRow(QWidget* parent, std::initializer_list<Radio> 
 }
 
 Db::PagedStatement LookupWindow::nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn,
-                                            const QString& keyColumn, bool byState, bool ascending) {
+                                            const QString& keyColumn, bool byState, bool ascending,
+                                            const NameIndexes& indexes) {
     Db::PagedStatement s;
-    s.unordered = base;
+    s.alongIndex = !indexes.table.isEmpty();
+    s.unordered = s.alongIndex
+                      ? Db::throughIndex(base, indexes.table, ascending ? indexes.ascending : indexes.descending)
+                      : base;
     s.unordered += byState ? QStringLiteral(" WHERE %1 = :ATIVO AND %2 LIKE :NOME").arg(stateColumn, nameColumn)
                            : QStringLiteral(" WHERE %1 LIKE :NOME").arg(nameColumn);
+    // A range over every name, so that the first page walks the index too.
+    if (s.alongIndex)
+        s.unordered += QStringLiteral(" AND %1 >= ''").arg(nameColumn);
     s.hasWhere = true;
     s.text = s.unordered + QStringLiteral(" ORDER BY %1 %2").arg(nameColumn, ascending ? QStringLiteral("ASC")
                                                                                         : QStringLiteral("DESC"));

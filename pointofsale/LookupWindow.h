@@ -40,11 +40,23 @@ struct Radio {
 // A row of radio buttons in a box of their own, one group; none is checked.
 QGroupBox* radioRow(QWidget* parent, std::initializer_list<Radio> radios);
 
+// The indexes of a large table's name column, one for each direction of the order
+// (name, then key), and the table as the base statement names it ("PRODUTO P").
+struct NameIndexes {
+    QString table;
+    QString ascending;
+    QString descending;
+};
+
 // A search by name on a base statement: the rows whose name column is LIKE :NOME,
 // only those whose state column is :ATIVO when a state is chosen, ordered by name,
 // read a page at a time (names that tie come in the key column's order, the same way).
+// With the name's indexes each page walks the one of its direction, the typed word
+// checked on the index entries: a word that few names have costs one walk of the
+// index, not a read of the table.
 Db::PagedStatement nameSearch(const QString& base, const QString& stateColumn, const QString& nameColumn,
-                              const QString& keyColumn, bool byState, bool ascending);
+                              const QString& keyColumn, bool byState, bool ascending,
+                              const NameIndexes& indexes = {});
 // Every row of a base statement, in no order of its own, read a page at a time in
 // the order of the key column.
 Db::PagedStatement everyRow(const QString& base, const QString& keyColumn);

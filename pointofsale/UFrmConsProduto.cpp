@@ -95,7 +95,9 @@ QString TFrmConsProduto::sqlBase() {
 
 Db::PagedStatement TFrmConsProduto::sqlPesquisa(const QString& ativo, bool crescente) {
     return LookupWindow::nameSearch(sqlBase(), QStringLiteral("P.ATIVO_PRO"), QStringLiteral("P.NOME_PRO"),
-                                    QStringLiteral("P.COD_PRO"), !ativo.isEmpty(), crescente);
+                                    QStringLiteral("P.COD_PRO"), !ativo.isEmpty(), crescente,
+                                    {QStringLiteral("PRODUTO P"), QStringLiteral("idx_produto_nome"),
+                                     QStringLiteral("idx_produto_nome_desc")});
 }
 
 void TFrmConsProduto::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "Passwords.h"
 #include "UPrincipal.h"
 #include "Udm.h"
+#include "WaitDialog.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         showError(QStringLiteral("Falha ao iniciar a biblioteca de senhas."));
         return 1;
     }
+    // A report's statement that keeps the user waiting shows its wait window.
+    Db::setWaiter(waitWithDialog);
     TDmDados dados;
     dados.DataModuleCreate();
     TFrmPrincipal principal(dados);

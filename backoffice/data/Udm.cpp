@@ -57,7 +57,7 @@ TDmDados::TDmDados(QObject* parent)
       tb_marcas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from marcas order by CODIGO")),
       tb_UnidadesMedidas(conexaoA, QStringLiteral("select CODIGO, DESCRICAO from unidade_medida order by CODIGO")),
       tb_secao(conexaoA, QStringLiteral("select COD_SEC, NOME_SEC from secao order by COD_SEC")),
-      tb_produtos(conexaoA, QStringLiteral("select * from produto order by COD_PRO")),
+      tb_produtos(conexaoA, QStringLiteral("select * from produto where COD_PRO = :COD_PRO")),
       tb_fpagamentos(conexaoA, QStringLiteral("select CODIGO, DESCRICAO, t_cartao, t_venda, DESCONTAR_CLI "
                                               "from formas_pagamento order by CODIGO")),
       tb_classifica_cliente(conexaoA, QStringLiteral("select COD_CLA, NOME_CLA from classif_cliente order by COD_CLA")),
@@ -74,6 +74,8 @@ TDmDados::TDmDados(QObject* parent)
     // Every product or client, in no order of their own: read a page at a time.
     QProd.setPaged({kQProd, kQProd, false, {Db::SortKey::of(QStringLiteral("P.COD_PRO"))}});
     QConsCliente.setPaged({kQConsCliente, kQConsCliente, false, {Db::SortKey::of(QStringLiteral("C.COD_CLI"))}});
+    // The stock reports' products: a catalogue's worth of rows, read as they arrive.
+    Q_Produtos_inventario.setStreamed();
 }
 
 TDmDados::~TDmDados() {

@@ -32,14 +32,14 @@ public:
     Db::Query ztblRede;      // table rede: id, IP
     Db::Query Q_Produtos;    // products with brand, section, group, subgroup and sale unit
     Db::Query Q_RelVencidos; // expiring and expired products (statement set by its user)
-    Db::Query Q_Produtos_inventario; // the inventory and expiry reports' products (statement set by its user)
+    Db::Query Q_Produtos_inventario; // the inventory and expiry reports' products (statement set by its user), streamed
 
     // The scratch query of most writes: each user sets its statement and runs it.
     Db::Query Q_executa;
     Db::Query tb_marcas;             // table marcas
     Db::Query tb_UnidadesMedidas;    // table unidade_medida
     Db::Query tb_secao;              // table secao
-    Db::Query tb_produtos;           // table produto
+    Db::Query tb_produtos;           // table produto: the product the product window shows (:COD_PRO)
     Db::Query tb_fpagamentos;        // table formas_pagamento
     Db::Query tb_classifica_cliente; // table classif_cliente, searched through a filter
     Db::Query tb_vendedor;           // table vendedor

@@ -24,9 +24,6 @@ const QString kJuncoesDoRelatorio = QStringLiteral(
     "FROM CLIENTE INNER JOIN VENDAS ON (CLIENTE.COD_CLI = VENDAS.COD_CLIENTE) "
     "INNER JOIN FORMAS_PAGAMENTO ON (VENDAS.COD_FPGTO = FORMAS_PAGAMENTO.CODIGO) ");
 
-// The product of a sale line: its code is stored as text.
-const QString kProdutoDaLinha = QStringLiteral("produto.COD_PRO = itens_venda.COD_PRO");
-
 } // namespace
 
 std::optional<qint64> VendasStore::codigoDigitado(const QString& texto) {
@@ -82,24 +79,37 @@ VendasStore::Consulta VendasStore::consultaRelVendas(QDate inicio, QDate fim, st
 }
 
 VendasStore::Consulta VendasStore::consultaQtdVendida(QDate inicio, QDate fim, std::optional<qint64> cliente) {
+    // The lines of the period are summed per product and price first, with no more than
+    // the sums and the group's last line: a year of a large catalogue makes hundreds of
+    // thousands of groups, which the server keeps in memory (up to 128 MB for this
+    // statement) rather than on disk. The names, barcode and promotion price then come
+    // from that last line as the point of sale stored it, or from the product.
     Consulta c;
     c.sql = QStringLiteral(
-                "select itens_venda.cod_pro, min(vendas.data) as data, sum(itens_venda.quant_item) as total_vendido, "
-                "coalesce(max(itens_venda.nome_pro), max(produto.NOME_PRO)) as nome_pro, "
-                "coalesce(max(itens_venda.CODIGO_BARRA_PRO), max(produto.CODIGO_BARRA_PRO)) as CODIGO_BARRA_PRO, "
-                "coalesce(itens_venda.PRECO_VAREJO, max(produto.PRECO_VAREJO)) as PRECO_VAREJO, "
-                "coalesce(max(itens_venda.PRECO_PROMOCAO), max(produto.PRECO_PROMOCAO)) as PRECO_PROMOCAO, "
-                "sum(itens_venda.VALOR_ITEM) as Total "
-                "from vendas inner join itens_venda on itens_venda.COD_VENDA = vendas.COD_VENDAS "
-                "left join produto on ")
-        + kProdutoDaLinha + QStringLiteral(" where ((vendas.data between :dt1 and :dt2)) ");
+                "SET STATEMENT tmp_table_size = 134217728, max_heap_table_size = 134217728 FOR "
+                "select vendidos.cod_pro, vendidos.data, vendidos.total_vendido, "
+                "coalesce(linha.NOME_PRO, produto.NOME_PRO) as nome_pro, "
+                "coalesce(linha.CODIGO_BARRA_PRO, produto.CODIGO_BARRA_PRO) as CODIGO_BARRA_PRO, "
+                "coalesce(vendidos.PRECO_VAREJO, produto.PRECO_VAREJO) as PRECO_VAREJO, "
+                "coalesce(linha.PRECO_PROMOCAO, produto.PRECO_PROMOCAO) as PRECO_PROMOCAO, "
+                "vendidos.Total "
+                "from (select itens_venda.cod_pro, itens_venda.PRECO_VAREJO, min(vendas.data) as data, "
+                "sum(itens_venda.quant_item) as total_vendido, sum(itens_venda.VALOR_ITEM) as Total, "
+                "max(itens_venda.COD_ITEM) as ultima "
+                "from vendas force index (idx_vendas_data) "
+                "inner join itens_venda on itens_venda.COD_VENDA = vendas.COD_VENDAS "
+                "where ((vendas.data between :dt1 and :dt2)) ");
     c.params = {{QStringLiteral("dt1"), inicio}, {QStringLiteral("dt2"), fim}};
     if (cliente) {
         c.sql += QStringLiteral(" and vendas.COD_CLIENTE = :Cli ");
         c.params.set(QStringLiteral("Cli"), chave(*cliente));
     }
-    c.sql += QStringLiteral("group by itens_venda.cod_pro,itens_venda.PRECO_VAREJO "
-                            "order by total_vendido desc, cast(itens_venda.cod_pro as signed), itens_venda.PRECO_VAREJO");
+    // (The product's code is stored as text: the join compares it as a number.)
+    c.sql += QStringLiteral("group by itens_venda.cod_pro,itens_venda.PRECO_VAREJO) as vendidos "
+                            "inner join itens_venda as linha on linha.COD_ITEM = vendidos.ultima "
+                            "left join produto on produto.COD_PRO = vendidos.cod_pro "
+                            "order by total_vendido desc, cast(vendidos.cod_pro as signed), "
+                            "vendidos.PRECO_VAREJO");
     return c;
 }
 

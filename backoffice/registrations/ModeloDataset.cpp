@@ -1,5 +1,7 @@
 #include "ModeloDataset.h"
 
+#include "Guarded.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -36,6 +38,39 @@ void GradeDataset::reload() {
     grade_->resizeColumnsToContents();
     if (q.isActive() && q.recordCount() > 0)
         grade_->setCurrentIndex(modelo_->index(0, 0));
+}
+
+LeituraDaGrade::LeituraDaGrade(ModeloDataset& modelo, std::function<void()> aCadaLote, QObject* pai)
+    : QObject(pai), modelo_(modelo), aCadaLote_(std::move(aCadaLote)) {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] { lote(); });
+}
+
+void LeituraDaGrade::comeca() {
+    if (modelo_.canFetchMore(QModelIndex()))
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+void LeituraDaGrade::terminaAgora() {
+    timer_.stop();
+    while (modelo_.canFetchMore(QModelIndex()))
+        modelo_.fetchMore(QModelIndex());
+    if (aCadaLote_)
+        aCadaLote_();
+}
+
+void LeituraDaGrade::lote() {
+    bool falhou = true;
+    guarded([&] {
+        modelo_.fetchMore(QModelIndex());
+        if (aCadaLote_)
+            aCadaLote_();
+        falhou = false;
+    });
+    if (falhou || !modelo_.canFetchMore(QModelIndex()))
+        timer_.stop();
 }
 
 } // namespace Kordane

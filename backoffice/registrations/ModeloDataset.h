@@ -3,6 +3,10 @@
 #include "DbQuery.h"
 #include "DbTableModel.h"
 
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
 #include <vector>
 
 class QTableView;
@@ -37,6 +41,30 @@ public:
 private:
     QTableView* grade_;
     ModeloDataset* modelo_;
+};
+
+// Reads the rest of a query read as its rows arrive (Db::Query::setStreamed) into its
+// grid while the window stays usable: a batch at each turn of the event loop, then
+// `aCadaLote`, so that the window's counts and totals follow the rows. A streamed
+// query is read on to its end: its server waits for the reader.
+class LeituraDaGrade : public QObject {
+    Q_OBJECT
+public:
+    LeituraDaGrade(ModeloDataset& modelo, std::function<void()> aCadaLote, QObject* pai);
+
+    // Once the query was opened and the grid shown again.
+    void comeca();
+    // Reads what is left at once (before a report of the whole list).
+    void terminaAgora();
+    void para() { timer_.stop(); }
+    bool lendo() const { return timer_.isActive(); }
+
+private:
+    void lote();
+
+    ModeloDataset& modelo_;
+    std::function<void()> aCadaLote_;
+    QTimer timer_;
 };
 
 } // namespace Kordane

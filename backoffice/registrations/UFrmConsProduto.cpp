@@ -36,6 +36,9 @@ const DescricaoConsulta& TFrmConsProduto::Descricao() {
         d.modoInicial = 1;
         d.focoNoTextoAoMostrar = true; // what the user types is the search's text
         d.semModo = {QString(), Comparacao::Nenhuma, QString(), {cod}, {}, false, {}, {}};
+        d.tabelaDoNome = QStringLiteral("PRODUTO P");
+        d.indiceNome = QStringLiteral("idx_produto_nome");
+        d.indiceNomeDecrescente = QStringLiteral("idx_produto_nome_desc");
         d.colunaAtivo = QStringLiteral("P.ATIVO_PRO");
         d.direcao = true;
         using F = Db::DisplayFormat;

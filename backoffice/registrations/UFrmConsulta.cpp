@@ -118,9 +118,17 @@ ConsultaMontada MontaConsulta(const DescricaoConsulta& d, const PedidoConsulta& 
     case Comparacao::Nenhuma: break;
     }
 
-    m.sql = d.sqlBase + onde.sql();
-    const QString semOrdem = m.sql;
     const bool decrescente = d.direcao && p.ordem != 0;
+    const bool peloIndice = !d.tabelaDoNome.isEmpty() &&
+                            (modo.comparacao == Comparacao::Contem || modo.comparacao == Comparacao::ComecaCom) &&
+                            ordem.size() == 1 && ordem.first() == modo.coluna;
+    QString base = d.sqlBase;
+    if (peloIndice) {
+        base = Db::throughIndex(base, d.tabelaDoNome, decrescente ? d.indiceNomeDecrescente : d.indiceNome);
+        onde.add(modo.coluna + QStringLiteral(" >= ''")); // a range over every name: each page walks the index
+    }
+    m.sql = base + onde.sql();
+    const QString semOrdem = m.sql;
     if (!ordem.isEmpty()) {
         m.sql += QStringLiteral(" order by ") + ordem.join(QStringLiteral(", "));
         // The direction follows the last sort key only.
@@ -136,6 +144,7 @@ ConsultaMontada MontaConsulta(const DescricaoConsulta& d, const PedidoConsulta& 
         m.paginada.text = m.sql;
         m.paginada.unordered = semOrdem;
         m.paginada.hasWhere = !onde.sql().isEmpty();
+        m.paginada.alongIndex = peloIndice;
         bool unica = false; // keys after the member's key change nothing
         for (int i = 0; i < ordem.size() && !unica; ++i) {
             const bool ultima = i == ordem.size() - 1;

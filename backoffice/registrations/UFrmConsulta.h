@@ -114,6 +114,10 @@ struct DescricaoConsulta {
     QVector<ModoConsulta> modos;
     int modoInicial = 0;
     ModoConsulta semModo;
+    // A large table's indexes of the name (one for each direction) and the table as
+    // sqlBase names it ("PRODUTO P"): a search by the name's words or start, ordered by
+    // the name alone, walks the index of its direction, the text checked on the index.
+    QString tabelaDoNome, indiceNome, indiceNomeDecrescente;
     QString colunaAtivo;         // the status options (RdgAtivo) compare this column
     bool direcao = false;        // the direction options (RdOrdem)
     QStringList colunasContexto; // equal to the opener's fields of the caller's rule

@@ -100,7 +100,12 @@ QLineEdit* nomeSomenteLeitura(QWidget* pai, const char* nome) {
 } // namespace
 
 TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
-    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent), QProdutos(dm.conexaoA, TDmDados::kQProd + QStringLiteral(" ORDER BY P.COD_PRO")) {
+    : TFrmCadastro(dm, Dicas::Produtos, QStringLiteral("btFiltro"), parent), QProdutos(dm.conexaoA) {
+    // The window shows one product: the list is read a product at a time in its order,
+    // whatever the size of the catalogue.
+    QProdutos.setPaged({TDmDados::kQProd + QStringLiteral(" ORDER BY P.COD_PRO"), TDmDados::kQProd, false,
+                        {Db::SortKey::of(QStringLiteral("P.COD_PRO"))}},
+                       1);
     setObjectName(QStringLiteral("FrmProdutos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
     cadastro.tabela = QStringLiteral("PRODUTO");
@@ -743,9 +748,21 @@ void TFrmProdutos::BtnNovoClick() {
     EdtCodBarra->setFocus();
 }
 
+void TFrmProdutos::AbreTabela(const QString& codigo) {
+    dm_.tb_produtos.close();
+    int chave = 0;
+    try {
+        chave = StrToInt(Trim(codigo));
+    } catch (const EConvertError&) {
+        return; // no product shown: nothing to hold
+    }
+    dm_.tb_produtos.param(QStringLiteral("COD_PRO"), chave);
+    dm_.tb_produtos.open();
+}
+
 void TFrmProdutos::BtnAlterarClick() {
     Tag = 1;
-    dm_.tb_produtos.open();
+    AbreTabela(Edit1->text());
     Botoes(QStringLiteral("A"));
     EdtDataValidade->setEnabled(true);
     edtValor->setEnabled(true);
@@ -762,8 +779,7 @@ void TFrmProdutos::BtnCancelarClick() {
 void TFrmProdutos::BtnExcluirClick() {
     if (Excluir(cadastro.tabela, cadastro.colunaChave, Edit1->text())) {
         Botoes(QStringLiteral("E"));
-        dm_.tb_produtos.close();
-        dm_.tb_produtos.open();
+        AbreTabela(Edit1->text());
         BtnNovoClick();
     }
     BtnConsultar->setEnabled(true);
@@ -775,13 +791,11 @@ void TFrmProdutos::btFiltroClick() {
         dm_.tb_produtos.close();
         return;
     }
-    dm_.tb_produtos.open();
-    dm_.tb_produtos.clearFilter();
-    dm_.tb_produtos.setFilter([codigo](const Db::Row& r) { return r[u"COD_PRO"].toString() == codigo; });
+    AbreTabela(codigo);
 }
 
 void TFrmProdutos::BtnConsultarClick() {
-    dm_.tb_produtos.open();
+    AbreTabela(Edit1->text());
     dm_.QProd.close();
     dm_.QProd.open();
     Tag = 0;
@@ -1008,7 +1022,8 @@ void TFrmProdutos::BtnGravarClick() {
 }
 
 // The first product of the window's own list: what the last search of any window
-// left in the data module's QProd does not decide what this window shows.
+// left in the data module's QProd does not decide what this window shows. Only that
+// product is read.
 void TFrmProdutos::MostraPrimeiro() {
     QProdutos.close();
     QProdutos.open();

@@ -73,7 +73,8 @@ public:
     static QString CaminhoFoto(const Db::Connection& conexao, const QString& codigoBarra);
 
     // The products the window opens on and shows again after a save: every product
-    // the searches can list, in the table's order; the searches keep QProd.
+    // the searches can list, in the table's order, read a product at a time; the
+    // searches keep QProd.
     Db::Query QProdutos;
 
     // The picture dialog; tests replace it.
@@ -142,6 +143,8 @@ private:
     // first that does not is said and gets the focus.
     bool CodigosCadastrados(bool grupoDigitado, bool subGrupoDigitado);
     void MostraPrimeiro();
+    // The data module's tb_produtos holds the product of that code (closed for none).
+    void AbreTabela(const QString& codigo);
     // Writes a number field's value as its mask says; what is no number stays.
     static void Reformata(QLineEdit* campo, QString (*formato)(Money), bool agrupado);
     // The group and subgroup fields the save wrote as 1 because they were empty.

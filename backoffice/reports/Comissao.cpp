@@ -32,6 +32,8 @@ TfrmComissao::TfrmComissao(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(dm
     setWindowTitle(QStringLiteral("Comissão por vendedores"));
     Comissao = new DatasetDaJanela(this, dm.conexaoA);
     Comissao->setObjectName(QStringLiteral("Comissao"));
+    // A seller's lines of all time are a long list: it shows as its rows arrive.
+    Comissao->setStreamed();
     TotalComissao = new DatasetDaJanela(this, dm.conexaoA);
     TotalComissao->setObjectName(QStringLiteral("TotalComissao"));
 
@@ -88,6 +90,7 @@ TfrmComissao::TfrmComissao(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(dm
     DBGrid1 = grade_->grade();
     DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     lista->addWidget(DBGrid1);
+    leitura_ = new LeituraDaGrade(*grade_->modelo(), {}, this);
     coluna->addWidget(GroupBox2, 1);
 
     auto* base = new QHBoxLayout();
@@ -118,6 +121,7 @@ TfrmComissao::TfrmComissao(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(dm
 // The grid goes first: its model reads the list.
 TfrmComissao::~TfrmComissao()
 {
+    leitura_->para();
     delete DBGrid1;
     delete grade_;
 }
@@ -142,6 +146,7 @@ void TfrmComissao::showEvent(QShowEvent* event)
 
 void TfrmComissao::done(int result)
 {
+    leitura_->para();
     Comissao->close();
     TotalComissao->close();
     dm_.Q_Consulta_Vendedor.close();
@@ -156,16 +161,23 @@ void TfrmComissao::Lista(bool periodo)
         params.set(QStringLiteral("INICIO"), dtInicio->date());
         params.set(QStringLiteral("FIM"), dtFim->date());
     }
+    leitura_->para();
     Comissao->close();
     TotalComissao->close();
     Comissao->setSql(sqlComissao(periodo));
     Comissao->params() = params;
     TotalComissao->setSql(sqlTotalComissao(periodo));
     TotalComissao->params() = params;
-    Comissao->open();
-    TotalComissao->open();
+    try {
+        Comissao->open();
+        TotalComissao->open();
+    } catch (...) {
+        MostraLista();
+        throw;
+    }
     MostraLista();
     EdtTotal->setValor(TotalComissao->field(u"TotalComissao").toMoney());
+    leitura_->comeca();
 }
 
 void TfrmComissao::MostraLista()
@@ -213,6 +225,8 @@ void TfrmComissao::RecebeCampos(int, const CamposDaConsulta& campos)
 
 void TfrmComissao::BitBtn1Click()
 {
+    // The report prints the whole list: what has not arrived yet comes first.
+    leitura_->terminaAgora();
     dm_.tb_empresa.open();
     dm_.tb_empresa.first();
     Report report;

@@ -13,6 +13,7 @@ namespace Kordane {
 class DatasetDaJanela;
 class EditMoeda;
 class GradeDataset;
+class LeituraDaGrade;
 class TDmDados;
 
 // "Comissão por vendedores": the lines one seller sold, for all time or, once the
@@ -55,6 +56,7 @@ private:
     void MostraLista();
 
     GradeDataset* grade_ = nullptr;
+    LeituraDaGrade* leitura_ = nullptr;
     bool mostrado_ = false;
 };
 

@@ -114,6 +114,18 @@ QString comCondicoes(const QString& base, const QStringList& condicoes, bool ord
     return sql;
 }
 
+namespace {
+
+// Without the join buffer the server joins each product as it reads it, in the
+// report's order: the first page's rows come before the last ones have been read
+// (the order by name still sorts the products first).
+QString lidoEmOrdem(const QString& sql)
+{
+    return QStringLiteral("SET STATEMENT join_cache_level=0 FOR ") + sql;
+}
+
+} // namespace
+
 std::optional<ConsultaDeProdutos> consultaEstoque(RelatorioEstoque relatorio, const FiltroProdutos& filtro)
 {
     CondicoesDoFiltro c = condicoesDoFiltro(filtro);
@@ -122,14 +134,14 @@ std::optional<ConsultaDeProdutos> consultaEstoque(RelatorioEstoque relatorio, co
     const bool inventario = relatorio == RelatorioEstoque::Inventario;
     c.condicoes << (inventario ? QStringLiteral("PRODUTO.QUANT_ESTOQ > 0")
                                : QStringLiteral("PRODUTO.QUANT_ESTOQ <= PRODUTO.ESTOQUE_MINIMO"));
-    return ConsultaDeProdutos{comCondicoes(inventario ? sqlProdutosInventario() : sqlProdutoMinimo(), c.condicoes,
-                                           filtro.ordemPorNome),
+    return ConsultaDeProdutos{lidoEmOrdem(comCondicoes(inventario ? sqlProdutosInventario() : sqlProdutoMinimo(),
+                                                      c.condicoes, filtro.ordemPorNome)),
                               c.params};
 }
 
 ConsultaDeProdutos consultaVencimento(QDate limite)
 {
-    return {sqlProdutosInventario() + QStringLiteral("\nWHERE PRODUTO.DATA_VALIDADE < :VALIDADE"),
+    return {lidoEmOrdem(sqlProdutosInventario() + QStringLiteral("\nWHERE PRODUTO.DATA_VALIDADE < :VALIDADE")),
             {{QStringLiteral("VALIDADE"), limite}}};
 }
 

@@ -10,7 +10,9 @@ namespace Kordane {
 // The lines sold by one seller (:VENDEDOR) with the seller's commission on each,
 // TotalComissao = VALOR_ITEM x COMISSAO_VEND / 100 (the seller's current percentage);
 // in a period, only the sales dated from :INICIO to :FIM. The lines of a product
-// deleted since keep their commission, with an empty name.
+// deleted since keep their commission, with an empty name. Sales come by date and
+// number, each with its lines in the order of their key, as the seller's index
+// gives them: the list arrives while it is read.
 QString sqlComissao(bool periodo);
 // The sum of the same commissions, as TotalComissao.
 QString sqlTotalComissao(bool periodo);

@@ -30,6 +30,8 @@ TfrmLucros::TfrmLucros(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(dm, pa
     setWindowTitle(QStringLiteral("RELATÓRIO DE LUCROS"));
     Q_Lucros = new DatasetDaJanela(this, dm.conexaoA);
     Q_Lucros->setObjectName(QStringLiteral("Q_Lucros"));
+    // A year of sales is a long list: it shows as its rows arrive.
+    Q_Lucros->setStreamed();
 
     auto* coluna = new QVBoxLayout(this);
     GroupBox1 = new QGroupBox(QStringLiteral("Filtrar:  "), this);
@@ -60,6 +62,7 @@ TfrmLucros::TfrmLucros(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(dm, pa
     DBGrid1 = grade_->grade();
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     coluna->addWidget(DBGrid1, 1);
+    leitura_ = new LeituraDaGrade(*grade_->modelo(), [this] { MostraContagem(); }, this);
 
     auto* base = new QHBoxLayout();
     Panel4 = new QLabel(QStringLiteral("0 VENDAS ENCONTRADAS"), this);
@@ -103,6 +106,7 @@ TfrmLucros::TfrmLucros(TDmDados& dm, QWidget* parent) : JanelaDeRelatorio(dm, pa
 // The grid goes first: its model reads the list.
 TfrmLucros::~TfrmLucros()
 {
+    leitura_->para();
     delete DBGrid1;
     delete grade_;
 }
@@ -120,19 +124,25 @@ void TfrmLucros::showEvent(QShowEvent* event)
 
 void TfrmLucros::dt2Change()
 {
+    leitura_->para();
     Q_Lucros->close();
+    somadas_ = 0;
+    total_ = Money();
     Q_Lucros->setSql(sqlLucros());
     Q_Lucros->params() = {{QStringLiteral("INICIO"), dt1->date()}, {QStringLiteral("FIM"), dt2->date()}};
-    Q_Lucros->open();
+    try {
+        Q_Lucros->open();
+    } catch (...) {
+        MostraLista();
+        throw;
+    }
     MostraLista();
+    leitura_->comeca();
 }
 
 Money TfrmLucros::TotalLucro() const
 {
-    Money total;
-    for (int i = 0; i < Q_Lucros->recordCount(); ++i)
-        total += Q_Lucros->row(i)[u"SomaLucro"].toMoney();
-    return total;
+    return total_;
 }
 
 void TfrmLucros::MostraLista()
@@ -140,8 +150,17 @@ void TfrmLucros::MostraLista()
     grade_->reload();
     // Showing the list again resets the columns: the wide one is set again.
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    Panel4->setText(QStringLiteral("%1 VENDAS ENCONTRADAS").arg(Q_Lucros->recordCount()));
-    Label9->setText(QStringLiteral("R$ ") + formatMoney(TotalLucro()));
+    MostraContagem();
+}
+
+// The count and the total of the rows read so far (the list goes on arriving).
+void TfrmLucros::MostraContagem()
+{
+    const int linhas = Q_Lucros->isActive() ? Q_Lucros->recordCount() : 0;
+    for (; somadas_ < linhas; ++somadas_)
+        total_ += Q_Lucros->row(somadas_)[u"SomaLucro"].toMoney();
+    Panel4->setText(QStringLiteral("%1 VENDAS ENCONTRADAS").arg(linhas));
+    Label9->setText(QStringLiteral("R$ ") + formatMoney(total_));
 }
 
 void TfrmLucros::BitBtn1Click()
@@ -152,6 +171,8 @@ void TfrmLucros::BitBtn1Click()
         showMessage(QStringLiteral("O Relatório está vázio!"));
         return;
     }
+    // The report prints the whole list: what has not arrived yet comes first.
+    leitura_->terminaAgora();
     Report report;
     report.bind(QStringLiteral("Lucros"), *Q_Lucros);
     report.preview(this, templateInInstallFolder(QStringLiteral("relLucroVendas.fr3")),

@@ -13,6 +13,7 @@ namespace Kordane {
 
 class DatasetDaJanela;
 class GradeDataset;
+class LeituraDaGrade;
 class TDmDados;
 
 // "RELATÓRIO DE LUCROS": the profit of each sale of a period, with and without the
@@ -26,7 +27,8 @@ public:
     void dt2Change();
     void BitBtn1Click(); // "  Relatório"
 
-    // The sum of SomaLucro over the list (what the report's footer prints).
+    // The sum of SomaLucro over the rows of the list read so far (once it is whole,
+    // what the report's footer prints).
     Money TotalLucro() const;
 
     QGroupBox* GroupBox1 = nullptr; // "Filtrar:  "
@@ -44,8 +46,12 @@ protected:
 
 private:
     void MostraLista();
+    void MostraContagem();
 
     GradeDataset* grade_ = nullptr;
+    LeituraDaGrade* leitura_ = nullptr;
+    int somadas_ = 0; // rows of the list in total_
+    Money total_;
     bool mostrado_ = false;
 };
 

@@ -7,8 +7,11 @@
 #include "ReportDocument.h"
 #include "ReportOutput.h"
 #include "UFrmVisualizaRelatorio.h"
+#include "WaitDialog.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -95,9 +98,45 @@ void setReportViewer(ReportViewer* viewer)
     currentViewer = viewer;
 }
 
+ReportProgressWindow::ReportProgressWindow(QWidget* parent, QString doing)
+    : parent_(parent), doing_(std::move(doing)), started_(QDateTime::currentMSecsSinceEpoch())
+{
+}
+
+ReportProgressWindow::~ReportProgressWindow() = default;
+
+std::function<bool(int, int)> ReportProgressWindow::progress()
+{
+    return [this](int pages, int total) { return update(pages, total); };
+}
+
+bool ReportProgressWindow::update(int pages, int total)
+{
+    if (!dialog_) {
+        if (QDateTime::currentMSecsSinceEpoch() - started_ < kWaitDialogDelayMs)
+            return true;
+        dialog_ = std::make_unique<WaitDialog>(doing_ + QStringLiteral("..."), parent_);
+    }
+    if (total < 0) {
+        dialog_->setText(QStringLiteral("Montando as páginas do relatório..."));
+        dialog_->setProgress(0, 0);
+        dialog_->setDetail(QStringLiteral("%1 páginas").arg(QLocale().toString(pages)));
+    } else {
+        dialog_->setText(doing_ + QStringLiteral("..."));
+        dialog_->setProgress(pages, total);
+        dialog_->setDetail(QStringLiteral("Página %1 de %2").arg(QLocale().toString(pages + 1), QLocale().toString(total)));
+    }
+    return !dialog_->keepUp();
+}
+
 bool printReport(QWidget* parent, ReportDocument& document)
 {
-    document.layoutAll();
+    {
+        // Laid out whole first: the print dialog offers the range of its pages.
+        ReportProgressWindow layout(parent, QStringLiteral("Imprimindo"));
+        if (!layoutReport(document, layout.progress()))
+            return false;
+    }
     if (document.pageCount() == 0)
         return false;
     QPrinter printer(QPrinter::HighResolution);
@@ -110,8 +149,8 @@ bool printReport(QWidget* parent, ReportDocument& document)
     printer.setPrintRange(QPrinter::AllPages);
     if (!reportDialogs().choosePrinter(printer, parent))
         return false;
-    printReportPages(document, printer);
-    return true;
+    ReportProgressWindow printing(parent, QStringLiteral("Imprimindo"));
+    return printReportPages(document, printer, printing.progress());
 }
 
 // ---------------------------------------------------------------------------
@@ -120,7 +159,7 @@ Report::Report() : data_(std::make_shared<ReportDatasets>()) {}
 
 Report::~Report() = default;
 
-void Report::bind(const QString& name, const Db::Query& query)
+void Report::bind(const QString& name, Db::Query& query)
 {
     data_->add(name, std::make_shared<QueryRows>(query));
 }
@@ -171,6 +210,9 @@ bool Report::preview(QWidget* parent, const QString& templatePath, ReportExports
     std::shared_ptr<ReportDocument> document = prepared(*this, templatePath);
     if (!document)
         return false;
+    // The first page's rows before any window: a long wait for them is shown, and a
+    // stop leaves no preview.
+    document->layoutUntil(2);
     reportViewer().show(parent, std::move(document), exports);
     return true;
 }
@@ -183,7 +225,10 @@ void Report::preview(QWidget* parent, const ReportTemplate& reportTemplate, Repo
 bool Report::print(QWidget* parent, const QString& templatePath)
 {
     std::shared_ptr<ReportDocument> document = prepared(*this, templatePath);
-    return document && reportViewer().print(parent, std::move(document));
+    if (!document)
+        return false;
+    document->layoutUntil(2);
+    return reportViewer().print(parent, std::move(document));
 }
 
 void Report::exportPdf(const QString& templatePath, const QString& pdfFile)

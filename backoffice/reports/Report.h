@@ -31,10 +31,12 @@
 
 #include <QFlags>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
 class QWidget;
+class WaitDialog;
 
 namespace Kordane {
 
@@ -88,7 +90,7 @@ public:
     // filter set on it is respected) in its order; fields read outside the dataset's
     // own data band (the company header) read its current row. The query is neither
     // copied nor closed: it must stay open while the report runs.
-    void bind(const QString& name, const Db::Query& query);
+    void bind(const QString& name, Db::Query& query);
     // Rows made by the caller, kept by the report.
     void bind(const QString& name, Db::ResultSet rows);
     // A statement the report runs itself (every value a bound parameter), fetching its
@@ -155,8 +157,32 @@ ReportViewer& reportViewer();
 // nullptr puts the preview window back. The caller keeps ownership.
 void setReportViewer(ReportViewer* viewer);
 
-// Prints a prepared report through reportDialogs(); false when it has no pages or the
-// dialog was cancelled. Used by Report::print and the preview's print button.
+// Prints a prepared report through reportDialogs(); false when it has no pages, the
+// dialog was cancelled or the user stopped it. Used by Report::print and the
+// preview's print button. A long report shows its progress and can be stopped, while
+// it is laid out and while it prints.
 bool printReport(QWidget* parent, ReportDocument& document);
+
+// The progress of a long output (ReportOutput.h) in a wait window over `parent`, shown
+// once the work has gone on for a moment; "Parar" there stops the work. `doing` names
+// it: "Gerando o PDF", "Imprimindo".
+class ReportProgressWindow {
+public:
+    ReportProgressWindow(QWidget* parent, QString doing);
+    ~ReportProgressWindow();
+    ReportProgressWindow(const ReportProgressWindow&) = delete;
+    ReportProgressWindow& operator=(const ReportProgressWindow&) = delete;
+
+    // What writeReportPdf() and printReportPages() call.
+    std::function<bool(int pages, int total)> progress();
+
+private:
+    bool update(int pages, int total);
+
+    QWidget* parent_;
+    QString doing_;
+    qint64 started_;
+    std::unique_ptr<WaitDialog> dialog_;
+};
 
 } // namespace Kordane

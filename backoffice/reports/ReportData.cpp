@@ -1,5 +1,7 @@
 #include "ReportData.h"
 
+#include "DbWait.h"
+
 namespace Kordane {
 
 bool ReportRows::ensure(int index)
@@ -13,6 +15,18 @@ void ReportRows::fetchAll()
 {
     while (!complete())
         fetchMore(kBatch);
+}
+
+int QueryRows::fetchMore(int atMost)
+{
+    int added = 0;
+    while (added < atMost && query_.canFetchMore()) {
+        const int n = query_.fetchMore();
+        if (n <= 0 && !query_.canFetchMore())
+            break;
+        added += n;
+    }
+    return added;
 }
 
 int QueryRows::currentIndex() const
@@ -34,8 +48,12 @@ void StatementRows::start()
 {
     if (started_)
         return;
+    auto cursor = std::make_unique<Db::Cursor>(connection_.settings(), sql_, params_, Db::Cursor::Start::Later);
+    std::vector<Db::Row> first;
+    Db::waitFor({connection_.settings(), cursor->connectionId(), [&] { first = cursor->fetch(kBatch); }});
     started_ = true;
-    cursor_ = std::make_unique<Db::Cursor>(connection_.settings(), sql_, params_);
+    cursor_ = std::move(cursor);
+    rows_ = std::move(first);
 }
 
 bool StatementRows::complete() const
@@ -45,7 +63,10 @@ bool StatementRows::complete() const
 
 int StatementRows::fetchMore(int atMost)
 {
-    start();
+    if (!started_) {
+        start();
+        return size();
+    }
     if (!cursor_ || cursor_->atEnd())
         return 0;
     std::vector<Db::Row> more;

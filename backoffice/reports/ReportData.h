@@ -37,16 +37,19 @@ public:
 
 // An open query of a window or of the data module, read where it stands: its visible
 // rows in its order, its current row for fields outside its band. The query is not
-// copied, closed nor moved: it must stay open while the report runs.
+// copied, closed nor moved: it must stay open while the report runs. A query read as
+// its rows arrive (streamed or paged) gets its next rows as the pages need them.
 class QueryRows : public ReportRows {
 public:
-    explicit QueryRows(const Db::Query& query) : query_(query) {}
+    explicit QueryRows(Db::Query& query) : query_(query) {}
     int size() const override { return query_.isActive() ? query_.recordCount() : 0; }
     const Db::Row& row(int index) const override { return query_.row(index); }
+    bool complete() const override { return !query_.canFetchMore(); }
+    int fetchMore(int atMost) override;
     int currentIndex() const override;
 
 private:
-    const Db::Query& query_;
+    Db::Query& query_;
 };
 
 // Rows the caller made, kept by the report.
@@ -62,6 +65,8 @@ private:
 
 // A statement the report runs itself, fetching its rows in batches as the pages need
 // them, so that the first page of a long list is shown before the last row arrives.
+// Its first rows are waited for through Db::waitFor(): a statement that sorts or sums
+// every row first shows the wait, which the user may stop (Db::Stopped).
 class StatementRows : public ReportRows {
 public:
     StatementRows(Db::Connection& connection, QString sql, Db::Params params);

@@ -171,29 +171,69 @@ QImage renderReportPage(ReportDocument& document, int page, double dpi)
     return image;
 }
 
-void writeReportPdf(ReportDocument& document, const QString& file)
+namespace {
+
+// Rows laid out between two reports of progress.
+constexpr int kRowsPerStep = 2000;
+
+} // namespace
+
+bool layoutReport(ReportDocument& document, const ReportProgress& progress)
 {
-    document.layoutAll();
-    QPdfWriter writer(file);
-    writer.setPageLayout(reportPageLayout(document.reportTemplate()));
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("Kordane"));
-    writer.setTitle(document.reportTemplate().name());
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file).toStdString());
-    const double k = writer.resolution() / 25.4;
-    for (int p = 0; p < document.pageCount(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        paintReportPage(document, p, painter, k);
+    if (!progress) {
+        document.layoutAll();
+        return true;
     }
-    painter.end();
+    while (!document.layoutSome(kRowsPerStep))
+        if (!progress(document.pageCount(), -1))
+            return false;
+    return true;
 }
 
-void printReportPages(ReportDocument& document, QPrinter& printer)
+bool writeReportPdf(ReportDocument& document, const QString& file, const ReportProgress& progress)
 {
-    document.layoutAll();
+    if (!layoutReport(document, progress))
+        return false;
+    const std::string failure = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file).toStdString();
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error(failure);
+    bool stopped = false;
+    {
+        QPdfWriter writer(&out);
+        writer.setPageLayout(reportPageLayout(document.reportTemplate()));
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("Kordane"));
+        writer.setTitle(document.reportTemplate().name());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error(failure);
+        const double k = writer.resolution() / 25.4;
+        const int pages = document.pageCount();
+        for (int p = 0; p < pages && !stopped; ++p) {
+            if (progress && p % 10 == 0 && !progress(p, pages)) {
+                stopped = true;
+                break;
+            }
+            if (p > 0)
+                writer.newPage();
+            paintReportPage(document, p, painter, k);
+        }
+        painter.end();
+    }
+    if (stopped) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit())
+        throw std::runtime_error(failure);
+    return true;
+}
+
+bool printReportPages(ReportDocument& document, QPrinter& printer, const ReportProgress& progress)
+{
+    if (!layoutReport(document, progress))
+        return false;
     printer.setFullPage(true);
     printer.setPageLayout(reportPageLayout(document.reportTemplate()));
     printer.setDocName(document.reportTemplate().name());
@@ -203,17 +243,23 @@ void printReportPages(ReportDocument& document, QPrinter& printer)
         to = qMin(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
     if (from > to)
-        return;
+        return true;
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("Não foi possível usar a impressora.");
     const double k = printer.resolution() / 25.4;
     for (int p = from; p <= to; ++p) {
+        if (progress && (p - from) % 10 == 0 && !progress(p - from, to - from + 1)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
         if (p > from)
             printer.newPage();
         paintReportPage(document, p - 1, painter, k);
     }
     painter.end();
+    return true;
 }
 
 QByteArray reportCsv(ReportDocument& document)

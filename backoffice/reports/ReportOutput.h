@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -25,13 +26,24 @@ void paintReportPage(ReportDocument& document, int page, QPainter& painter, doub
 // One page as a picture at `dotsPerInch` (the preview).
 QImage renderReportPage(ReportDocument& document, int page, double dotsPerInch);
 
-// Every page into a PDF file through Qt's own PDF writer. Throws std::runtime_error
-// with a Portuguese text when the file cannot be written.
-void writeReportPdf(ReportDocument& document, const QString& file);
+// How far a long output has gone, told now and then: the pages laid out so far while
+// the report is being laid out (`total` -1), then the pages written of `total`. It
+// answers false to stop.
+using ReportProgress = std::function<bool(int pages, int total)>;
+
+// Lays the whole report out, telling how far it has got; false when stopped.
+bool layoutReport(ReportDocument& document, const ReportProgress& progress);
+
+// Every page into a PDF file through Qt's own PDF writer. The file is written under a
+// name of its own and takes the chosen name only once whole: a stopped or failed
+// export leaves a file already there as it was. False when `progress` stopped it.
+// Throws std::runtime_error with a Portuguese text when the file cannot be written.
+bool writeReportPdf(ReportDocument& document, const QString& file, const ReportProgress& progress = {});
 
 // The pages of the printer's range (every page when none is chosen) onto a printer the
-// user has chosen. Throws std::runtime_error when the printer cannot be used.
-void printReportPages(ReportDocument& document, QPrinter& printer);
+// user has chosen. A stop aborts the print job. False when `progress` stopped it.
+// Throws std::runtime_error when the printer cannot be used.
+bool printReportPages(ReportDocument& document, QPrinter& printer, const ReportProgress& progress = {});
 
 // The report's data as CSV: one line per row band, its texts in reading order,
 // separated by ';', quoted only when a text holds ';' or '"', line breaks and other

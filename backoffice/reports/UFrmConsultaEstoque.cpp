@@ -21,6 +21,7 @@ TFrmConsultaEstoque::TFrmConsultaEstoque(TDmDados& dm, QWidget* parent) : Janela
     setWindowTitle(QStringLiteral("Estoque de Produtos "));
     Q_PRODUTO = new DatasetDaJanela(this, dm.conexaoA);
     Q_PRODUTO->setObjectName(QStringLiteral("Q_PRODUTO"));
+    Q_PRODUTO->setStreamed(); // the report reads it as its pages need the rows
 
     auto* coluna = new QVBoxLayout(this);
     Filtro = new PainelFiltroProdutos(dm, 3, this);

@@ -323,7 +323,11 @@ void TFrmVisualizaRelatorio::keyPressEvent(QKeyEvent* event)
 
 void TFrmVisualizaRelatorio::BtnImprimirClick()
 {
+    layoutTimer_.stop();
     printReport(this, *document_);
+    if (!document_->complete())
+        layoutTimer_.start();
+    updateNavigation();
 }
 
 void TFrmVisualizaRelatorio::BtnExportarPdfClick()
@@ -335,14 +339,15 @@ void TFrmVisualizaRelatorio::BtnExportarPdfClick()
                                                       QStringLiteral("Arquivos PDF (*.pdf)"), QStringLiteral("pdf"));
     if (file.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        writeReportPdf(*document_, file);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+    // A long report shows how far it has got and can be stopped; the file takes the
+    // chosen name only once whole.
+    layoutTimer_.stop();
+    {
+        ReportProgressWindow progress(this, QStringLiteral("Gerando o PDF"));
+        writeReportPdf(*document_, file, progress.progress());
     }
-    QApplication::restoreOverrideCursor();
+    if (!document_->complete())
+        layoutTimer_.start();
     updateNavigation();
 }
 

@@ -231,6 +231,28 @@ TEST_F(EstoqueRelatoriosTest, ReportsPrintTheirLinesAndTotals) {
     EXPECT_THAT(minimo, HasSubstr("R$: 30,00"));
 }
 
+// A catalogue longer than the rows the query keeps at first: the report reads the rest
+// as its pages need them, and its totals count every product.
+TEST_F(EstoqueRelatoriosTest, TheInventoryOfALargeCatalogueReadsEveryProduct) {
+    db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                              "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, PRECO_PROMOCAO, "
+                              "PRECO_PRAZO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO) select seq, 'PRODUTO ACABADO', "
+                              "concat('PRODUTO ', seq), 'P', 1, 1, 10, 100, 1, 1, 10, 0, 6, 2, 'S', 'S' "
+                              "from seq_1_to_1300"));
+    ScriptedMessageBoxes boxes;
+    RecordingReports reports;
+    TFrmConsultaEstoque f(dm);
+    f.BtnVis->click();
+    ASSERT_EQ(reports.runs.size(), 1u);
+    EXPECT_LT(dm.Q_Produtos_inventario.recordCount(), 1300) << "the first rows only, before the pages need more";
+    reports.runs[0].document->layoutAll();
+    EXPECT_EQ(dm.Q_Produtos_inventario.recordCount(), 1300);
+    const std::string totais = reports.runs[0].bands().toStdString();
+    EXPECT_THAT(totais, HasSubstr("Total Produtos | 1300"));
+    EXPECT_THAT(totais, HasSubstr("R$: 26.000,00")); // 1300 x 2 x 10,00
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 // The filter panel as the user drives it, and what each filter finds.
 TEST_F(EstoqueRelatoriosTest, FiltersByKindAndOrder) {
     catalogo.produto({QStringLiteral("2"), QStringLiteral("ZZ ARROZ"), "1"});

@@ -640,3 +640,53 @@ TEST_F(ProdutosTest, TheWindowsOwnListWhateverTheLastSearchLeft) {
 }
 
 } // namespace
+
+namespace {
+
+// The rows the server read and sent on this connection so far.
+qint64 linhasLidas(Db::Connection& conexao) {
+    qint64 n = 0;
+    for (const Db::Row& r :
+         conexao.select(QStringLiteral("show session status where Variable_name in ('Rows_read', 'Rows_sent')")).rows)
+        n += r[u"Value"].toInt();
+    return n;
+}
+
+// On a large catalogue the window reads the product it shows, not the catalogue: its
+// opening, F5, F4, a save and the search moving over the rows read a few rows each.
+TEST_F(ProdutosTest, ALargeCatalogueIsNotReadToShowOneProduct) {
+    constexpr int kProdutos = 20000;
+    db.execute(QStringLiteral("insert into produto (CODIGO_BARRA_PRO, TP_PRODUTO, NOME_PRO, DESC_CUPOM, COD_MARC, "
+                              "COD_SEC, COD_GRUP, COD_SGRUP, COD_UNI_ENT, COD_UNI_SAI, PRECO_VAREJO, PRECO_PROMOCAO, "
+                              "PRECO_PRAZO, MARGEM_LUCRO, QUANT_ESTOQ, CONTROLA_ESTOQUE_PRO, ATIVO_PRO, COMPLEMENTO) "
+                              "select seq, 'PRODUTO ACABADO', concat('PRODUTO ', seq), 'P', 2, 2, 7, 0, 1, 2, 3, 0, 2, "
+                              "50, 10, 'S', 'S', 'N' from seq_1_to_20000"));
+    const qint64 primeiro = db.select(QStringLiteral("select min(COD_PRO) as c from produto")).rows[0][u"c"].toInt();
+    ScriptedMessageBoxes boxes;
+    TFrmProdutos f(dm);
+    dm.conexaoA.open();
+    const qint64 antes = linhasLidas(dm.conexaoA);
+    f.show();
+    EXPECT_EQ(f.Edit1->text(), QString::number(primeiro));
+    QTest::keyClick(f.EdtNome, Qt::Key_F5);
+    f.EdtNome->setText(QStringLiteral("PRODUTO UM"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Alteração no cadastro realizado com sucesso!")});
+    EXPECT_EQ(linha(primeiro)[u"NOME_PRO"].toString(), QStringLiteral("PRODUTO UM"));
+    QTest::keyClick(f.EdtNome, Qt::Key_F5);
+    QTest::keyClick(f.EdtNome, Qt::Key_F4);
+    const qint64 janela = linhasLidas(dm.conexaoA) - antes;
+    // The search moving over its rows shows each in the window.
+    dm.QProd.setPaged({TDmDados::kQProd, TDmDados::kQProd, false, {Db::SortKey::of(QStringLiteral("P.COD_PRO"))}});
+    dm.QProd.open();
+    const qint64 antesDaConsulta = linhasLidas(dm.conexaoA);
+    for (int i = 1; i <= 3; ++i) {
+        dm.QProd.setRecNo(i);
+        f.AcompanhaLinha(TFrmConsProduto::Produtos, &dm.QProd.current(), false);
+    }
+    EXPECT_EQ(f.Edit1->text(), dm.QProd.field(u"COD_PRO").toString());
+    EXPECT_LT(janela, 200) << "rows read for a catalogue of " << kProdutos;
+    EXPECT_LT(linhasLidas(dm.conexaoA) - antesDaConsulta, 100) << "rows read while the search moved";
+}
+
+} // namespace

@@ -14,8 +14,13 @@
 #include "ReportTestSupport.h"
 #include "ScriptedMessageBoxes.h"
 #include "UFrmVisualizaRelatorio.h"
+#include "WaitDialog.h"
+#include "DbWait.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QPrinter>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -413,6 +418,96 @@ TEST_F(ReportEngineTest, LongListFromAStatementIsFetchedAsPagesNeedIt)
     EXPECT_EQ(doc->pageCount(), 20000 / 54 + 1);
     const QString all = reportDocumentText(*doc);
     EXPECT_THAT(all.toStdString(), HasSubstr("summary: 20000 200010000"));
+}
+
+// A long output tells how far it has got and can be stopped: a stopped PDF leaves the
+// file already under the chosen name as it was, and no other file; a stopped print
+// aborts its job.
+TEST_F(ReportEngineTest, ALongOutputShowsItsProgressAndCanBeStopped)
+{
+    std::vector<std::vector<Db::Value>> rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows.push_back({i});
+    bind(QStringLiteral("L"), table({QStringLiteral("N")}, rows));
+    auto doc = document(QStringLiteral(R"(<data dataset="L"><band kind="row" height="5"><text w="50">linha [L.N]</text></band></data>)"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("relatorio.pdf"));
+    QFile antigo(file);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("o relatório de ontem");
+    antigo.close();
+
+    std::vector<std::pair<int, int>> vistos;
+    auto paraNaVigesima = [&](int paginas, int total) { // stopped with 20 pages written
+        vistos.emplace_back(paginas, total);
+        return total < 0 || paginas < 20;
+    };
+    EXPECT_FALSE(writeReportPdf(*doc, file, paraNaVigesima));
+    EXPECT_EQ(vistos.back().first, 20);
+    ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antigo.readAll(), QByteArray("o relatório de ontem"));
+    antigo.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("relatorio.pdf")});
+
+    vistos.clear();
+    ASSERT_TRUE(writeReportPdf(*doc, file, [&](int paginas, int total) {
+        vistos.emplace_back(paginas, total);
+        return true;
+    }));
+    const int paginas = doc->pageCount();
+    EXPECT_GT(paginas, 50);
+    EXPECT_EQ(pdfPageCount(file), paginas);
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.back().second, paginas) << "the pages written, of all of them";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("relatorio.pdf")});
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
+    EXPECT_FALSE(printReportPages(*doc, printer, [](int paginas, int total) { return total < 0 || paginas < 20; }));
+
+    // The progress window comes once the work has gone on for a moment; "Parar" there
+    // stops it.
+    ReportProgressWindow janela(nullptr, QStringLiteral("Gerando o PDF"));
+    auto progresso = janela.progress();
+    EXPECT_TRUE(progresso(0, -1));
+    EXPECT_FALSE(QApplication::activeModalWidget()) << "not at once";
+    QTest::qWait(kWaitDialogDelayMs + 50);
+    EXPECT_TRUE(progresso(12, -1));
+    auto* dialogo = qobject_cast<WaitDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->LblTexto->text(), QStringLiteral("Montando as páginas do relatório..."));
+    EXPECT_EQ(dialogo->LblDetalhe->text(), QStringLiteral("12 páginas"));
+    EXPECT_TRUE(progresso(1, 56));
+    EXPECT_EQ(dialogo->LblTexto->text(), QStringLiteral("Gerando o PDF..."));
+    EXPECT_EQ(dialogo->LblDetalhe->text(), QStringLiteral("Página 2 de 56"));
+    QTest::mouseClick(dialogo->BtnParar, Qt::LeftButton);
+    EXPECT_FALSE(progresso(2, 56));
+}
+
+// A report whose statement the user stopped while waiting for its first rows shows no
+// preview.
+TEST_F(ReportEngineTest, AStatementStoppedWhileWaitingShowsNoPreview)
+{
+    Db::Connection db(TestDatabase::settings());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Lista.fr3"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(templateXml(QStringLiteral(R"(<data dataset="N"><band kind="row" height="5"><text w="50">[N.i]</text></band></data>)")));
+    f.close();
+    RecordingReports reports;
+    int esperas = 0;
+    Db::setWaiter([&](const Db::SlowStatement&) {
+        ++esperas;
+        throw Db::Stopped();
+    });
+    Report report;
+    report.bindStatement(QStringLiteral("N"), db, QStringLiteral("select seq as i from seq_1_to_100"));
+    EXPECT_THROW(report.preview(nullptr, file), Db::Stopped);
+    Db::setWaiter({});
+    EXPECT_EQ(esperas, 1);
+    EXPECT_TRUE(reports.runs.empty());
 }
 
 TEST_F(ReportEngineTest, TemplateErrorsAreToldAndNothingRuns)

@@ -131,16 +131,20 @@ TEST_F(SchemaTest, UpgradeAddsTheIndexesAnOlderDatabaseLacks) {
         QStringList names;
         for (const Db::Row& r : db.select(QStringLiteral("select distinct INDEX_NAME as n from information_schema.STATISTICS "
                                                          "where TABLE_SCHEMA = :DB and INDEX_NAME in ('idx_produto_validade', "
-                                                         "'idx_vendas_cliente', 'idx_itens_venda_produto') order by 1"),
+                                                         "'idx_vendas_cliente', 'idx_itens_venda_produto', "
+                                                         "'idx_vendas_vendedor', 'idx_produto_nome_desc') order by 1"),
                                           {{"DB", TestDatabase::name()}})
                                    .rows)
             names << r[u"n"].toString();
         return names;
     };
-    const QStringList all{"idx_itens_venda_produto", "idx_produto_validade", "idx_vendas_cliente"};
+    const QStringList all{"idx_itens_venda_produto", "idx_produto_nome_desc", "idx_produto_validade",
+                          "idx_vendas_cliente", "idx_vendas_vendedor"};
     EXPECT_EQ(indexes(), all);
     db.execute(QStringLiteral("drop index idx_produto_validade on produto"));
     db.execute(QStringLiteral("drop index idx_vendas_cliente on vendas"));
+    db.execute(QStringLiteral("drop index idx_vendas_vendedor on vendas"));
+    db.execute(QStringLiteral("drop index idx_produto_nome_desc on produto"));
     db.execute(QStringLiteral("insert into vendas (COD_VENDAS, COD_VENDEDOR, COD_FPGTO, COD_CLIENTE) values (77, 1, 1, 1)"));
     DatabaseSetup::upgradeDatabase(db);
     DatabaseSetup::upgradeDatabase(db); // a second time changes nothing

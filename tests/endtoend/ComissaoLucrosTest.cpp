@@ -277,6 +277,54 @@ TEST_F(ComissaoLucrosTest, ProfitOfEachSaleOfThePeriod) {
     EXPECT_EQ(reports.runs.size(), 1u);
 }
 
+// Lists longer than the rows the windows keep at first: the grid, the count and the
+// totals follow the rows as they arrive, and the reports print the whole lists.
+TEST_F(ComissaoLucrosTest, LongListsArriveWhileTheWindowStaysUsable) {
+    // 700 more sales of Ana on the 3rd, one line of 5,00 each, profit 1,00.
+    const qint64 primeira = db.select(QStringLiteral("select max(COD_VENDAS) as c from vendas")).rows[0][u"c"].toInt() + 1;
+    db.execute(QStringLiteral("insert into vendas (COD_VENDAS, COD_VENDEDOR, COD_FPGTO, TOTAL, DATA, HORA, COD_CLIENTE, "
+                              "DESCONTO, TAXACARTAO) select :P + seq, 10, 1, 5, '2026-03-03', '10:00:00', 1, 0, 0 "
+                              "from seq_0_to_699"),
+               {{QStringLiteral("P"), primeira}});
+    db.execute(QStringLiteral("insert into itens_venda (COD_VENDA, COD_PRO, COD_EMP, ORDEM, QUANT_ITEM, VALOR_ITEM, LUCRO) "
+                              "select :P + seq, :C, 1, 1, 1, 5, 1 from seq_0_to_699"),
+               {{QStringLiteral("P"), primeira}, {QStringLiteral("C"), QString::number(cafe)}});
+    ScriptedMessageBoxes boxes;
+    RecordingReports reports;
+    auto terminaDeChegar = [](Db::Query& q) {
+        for (int i = 0; i < 1000 && q.canFetchMore(); ++i)
+            QTest::qWait(1);
+        return !q.canFetchMore();
+    };
+
+    Kordane::TfrmLucros lucros(dm);
+    lucros.show();
+    lucros.dt1->setDate(kDia2);
+    lucros.dt2->setDate(kDia5);
+    EXPECT_LT(lucros.Q_Lucros->recordCount(), 703) << "the first rows at once";
+    ASSERT_TRUE(terminaDeChegar(*lucros.Q_Lucros));
+    EXPECT_EQ(lucros.DBGrid1->model()->rowCount(), 703);
+    EXPECT_EQ(lucros.Panel4->text(), QStringLiteral("703 VENDAS ENCONTRADAS"));
+    EXPECT_EQ(lucros.Label9->text(), QStringLiteral("R$ 706,50"));
+    boxes.expectQuestion(QStringLiteral("Deseja Imprimir O Relatório?"), Answer::Yes);
+    lucros.BitBtn1->click();
+    ASSERT_EQ(reports.runs.size(), 1u);
+    EXPECT_THAT(reports.runs[0].bands().toStdString(), HasSubstr("706,50"));
+
+    Kordane::TfrmComissao comissao(dm);
+    comissao.show();
+    comissao.EdtCodcLI->setText(QStringLiteral("10"));
+    EXPECT_EQ(comissao.EdtTotal->text(), QStringLiteral("177,90")) << "2,90 and 700 x 5 % of 5,00";
+    EXPECT_LT(comissao.Comissao->recordCount(), 703);
+    // The report prints the whole list even before it has all arrived in the grid.
+    comissao.BitBtn1->click();
+    ASSERT_EQ(reports.runs.size(), 2u);
+    EXPECT_EQ(comissao.Comissao->recordCount(), 703);
+    EXPECT_EQ(comissao.DBGrid1->model()->rowCount(), 703);
+    EXPECT_THAT(reports.runs[1].bands().toStdString(), HasSubstr("177,90"));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Deseja Imprimir O Relatório?")}) << "no other message";
+}
+
 // The menu entries open the two windows.
 TEST_F(ComissaoLucrosTest, TheMenuOpensCommissionAndProfit) {
     ScriptedMessageBoxes boxes;

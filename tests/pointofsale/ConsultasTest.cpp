@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "PosTestSupport.h"
 #include "ProductPhoto.h"
+#include "ServerPlan.h"
 #include "TRectangle.h"
 #include "UDm.h"
 #include "UFrmConsCliente.h"
@@ -227,6 +228,19 @@ TEST_F(ConsultasTest, ProductListOfManyRowsArrivesAsTheGridScrolls) {
     // The query the sales screen keeps holds no more than the list showed.
     EXPECT_EQ(qprod.recordCount(), Db::Query::kPageSize + 1);
     EXPECT_TRUE(qprod.canFetchMore());
+}
+
+// A word of the name, in either order: each page walks the name's index of its order,
+// the word checked on the index entries before a product is read, with no sort.
+TEST_F(ConsultasTest, TheWordSearchWalksTheNamesIndexOfItsOrder) {
+    const Db::Params params{{QStringLiteral("ATIVO"), QStringLiteral("S")}, {QStringLiteral("NOME"), QStringLiteral("%RR%")}};
+    for (const bool ascending : {false, true}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        EXPECT_TRUE(ServerPlan::walksIndex(
+            ServerPlan::explain(db, ServerPlan::firstPage(TFrmConsProduto::sqlPesquisa(QStringLiteral("S"), ascending)),
+                                params),
+            QStringLiteral("P"), ascending ? QStringLiteral("idx_produto_nome") : QStringLiteral("idx_produto_nome_desc")));
+    }
 }
 
 TEST_F(ConsultasTest, CustomerLookUpSearchesAtEveryKey) {
