@@ -137,9 +137,9 @@ ConsultaMontada MontaConsulta(const DescricaoConsulta& d, const PedidoConsulta& 
     }
 
     QString chave;
-    for (const ModoConsulta& modo : d.modos)
-        if (modo.comparacao == Comparacao::Codigo)
-            chave = modo.coluna;
+    for (const ModoConsulta& cada : d.modos)
+        if (cada.comparacao == Comparacao::Codigo)
+            chave = cada.coluna;
     if (!chave.isEmpty()) {
         m.paginada.text = m.sql;
         m.paginada.unordered = semOrdem;

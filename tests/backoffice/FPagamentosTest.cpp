@@ -288,8 +288,9 @@ TEST_F(FPagamentosTest, ADiscountFlagTheListCannotShowIsKept) {
         const Db::Row r = linha(7);
         EXPECT_EQ(r[u"DESCRICAO"].toString(), QStringLiteral("CONVENIO EMPRESA"));
         EXPECT_EQ(r[u"DESCONTAR_CLI"].isNull(), guardado == nullptr);
-        if (guardado)
+        if (guardado) {
             EXPECT_EQ(r[u"DESCONTAR_CLI"].toInt(), 2);
+        }
     }
     w->BtnAlterar->click();
     w->cb1->setCurrentIndex(1);

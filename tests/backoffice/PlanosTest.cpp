@@ -84,8 +84,9 @@ TEST_F(PlanosTest, ReportsOfAPeriodUseTheDateAndSellerIndexes) {
         const Db::Row* vendas = ServerPlan::table(p, QStringLiteral("vendas"));
         ASSERT_NE(vendas, nullptr) << ServerPlan::describe(p);
         EXPECT_EQ((*vendas)[u"key"].toString(), QString::fromLatin1(c.indice)) << ServerPlan::describe(p);
-        if (c.semOrdenacao)
+        if (c.semOrdenacao) {
             EXPECT_FALSE(ServerPlan::sorts(p)) << ServerPlan::describe(p);
+        }
     }
 }
 

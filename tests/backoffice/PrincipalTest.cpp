@@ -468,8 +468,9 @@ TEST_F(PrincipalTest, ThePeopleRegistrationsOpenFromTheMenuTheToolbarAndF2) {
         });
         c.abre();
         EXPECT_EQ(aberta, QString::fromLatin1(c.classe));
-        if (aberta == QStringLiteral("Kordane::TFrmUsuarios"))
+        if (aberta == QStringLiteral("Kordane::TFrmUsuarios")) {
             EXPECT_TRUE(usuariosAbertos);
+        }
     }
     EXPECT_TRUE(principal.SpeedButton1->isEnabled());
 }
@@ -487,8 +488,9 @@ TEST_F(PrincipalTest, TheGoodsOutAndPaymentMethodWindowsOpenFromHere) {
     QStringList abertas;
     auto anota = [&abertas](QWidget* janela) {
         ASSERT_NE(janela, nullptr);
-        if (auto* saidas = qobject_cast<TFrmOutrasSaidas*>(janela))
+        if (auto* saidas = qobject_cast<TFrmOutrasSaidas*>(janela)) {
             EXPECT_EQ(saidas->SpCod_Usuario, 7);
+        }
         abertas << janela->metaObject()->className();
         janela->close();
     };
@@ -560,8 +562,9 @@ TEST_F(PrincipalTest, TheReportMenuOpensTheListsAndTheMovementReports) {
         });
         a->trigger();
         EXPECT_EQ(aberta, QString::fromLatin1(c.classe));
-        if (std::string(c.classe) == "Kordane::TFrmRelProduto")
+        if (std::string(c.classe) == "Kordane::TFrmRelProduto") {
             EXPECT_TRUE(imprimir);
+        }
     }
 }
 
@@ -614,8 +617,9 @@ TEST_F(PrincipalTest, SettingsAndTheTillWindowsOpenFromHere) {
     QStringList abertas;
     auto anota = [&abertas](QWidget* janela) {
         ASSERT_NE(janela, nullptr);
-        if (auto* fechamento = qobject_cast<TfrmFechamento*>(janela))
+        if (auto* fechamento = qobject_cast<TfrmFechamento*>(janela)) {
             EXPECT_EQ(fechamento->Edit1->text(), QStringLiteral("7"));
+        }
         abertas << janela->metaObject()->className();
         janela->close();
     };

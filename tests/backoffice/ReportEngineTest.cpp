@@ -464,7 +464,7 @@ TEST_F(ReportEngineTest, ALongOutputShowsItsProgressAndCanBeStopped)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
-    EXPECT_FALSE(printReportPages(*doc, printer, [](int paginas, int total) { return total < 0 || paginas < 20; }));
+    EXPECT_FALSE(printReportPages(*doc, printer, [](int feitas, int total) { return total < 0 || feitas < 20; }));
 
     // The progress window comes once the work has gone on for a moment; "Parar" there
     // stops it.

@@ -214,8 +214,9 @@ TEST_F(UsuariosTest, ASellerTheListLacksIsKeptByAPlainSave) {
         const Db::Row r = linha(ana);
         EXPECT_EQ(r[u"NOME_USU"].toString(), QStringLiteral("ANA2"));
         EXPECT_EQ(r[u"COD_VEND"].isNull(), guardado == nullptr);
-        if (guardado)
+        if (guardado) {
             EXPECT_EQ(r[u"COD_VEND"].toInt(), 9);
+        }
 
         // A new user right after, no seller chosen: seller 1.
         boxes.clear();
