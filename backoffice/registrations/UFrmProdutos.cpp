@@ -1,30 +1,14 @@
 #include "UFrmProdutos.h"
 
-#include "ProductPhoto.h"
-
-#include <QTimer>
-
-#include <QHBoxLayout>
-
-#include <QFocusEvent>
-
 #include "EditData.h"
 #include "EditMoeda.h"
 #include "Guarded.h"
 #include "LabelClicavel.h"
-#include "LetrasMaiusculas.h"
 #include "MessageBoxes.h"
 #include "NumberFormat.h"
 #include "Paths.h"
-#include "UConsFrmMarcas.h"
-#include "UFrmConsGrupo.h"
+#include "ProductPhoto.h"
 #include "UFrmConsProduto.h"
-#include "UFrmConsSecao.h"
-#include "UFrmConsSubGrupo.h"
-#include "UFrmConsUnidMedidas.h"
-#include "UFrmMarcas.h"
-#include "UFrmSecaoGrupo.h"
-#include "UFrmUnidadesMedidas.h"
 #include "UProdutoComposicao.h"
 #include "Ubibliotecas.h"
 #include "Udm.h"
@@ -35,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -43,6 +28,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 
 namespace Kordane {
@@ -89,14 +75,6 @@ Money numero(const QString& texto, bool agrupado = false) {
 
 QString simNao(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("S") : QStringLiteral("N"); }
 
-QLineEdit* nomeSomenteLeitura(QWidget* pai, const char* nome) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus); // skipped by Tab and Enter
-    return e;
-}
-
 } // namespace
 
 TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
@@ -120,245 +98,12 @@ TFrmProdutos::TFrmProdutos(TDmDados& dm, QWidget* parent)
 
     auto* g = new QGridLayout(Corpo);
     g->setContentsMargins(12, 10, 12, 10);
-    int linha = 0;
-    auto rotulo = [this, g](const QString& texto, int l, int c, int span = 1) {
-        auto* r = new QLabel(texto, Corpo);
-        g->addWidget(r, l, c, 1, span);
-        return r;
-    };
-    auto edit = [this](const char* nome, int tamanho) {
-        auto* e = new QLineEdit(Corpo);
-        e->setObjectName(QString::fromLatin1(nome));
-        if (tamanho > 0)
-            e->setMaxLength(tamanho);
-        return e;
-    };
-    auto moeda = [this](const char* nome) {
-        auto* e = new EditMoeda(Corpo);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
-    };
-    auto botao = [this](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, Corpo);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-
     // In the order of the tab chain.
-    rotulo(QStringLiteral("Código"), linha, 0);
-    rotulo(QStringLiteral("Cód.Barras"), linha, 1);
-    rotulo(QStringLiteral("Gerar automatico [Enter]"), linha, 2);
-    rotulo(QStringLiteral("Estoque Mín."), linha, 3);
-    rotulo(QStringLiteral("Tipo Produto"), linha, 4);
-    rotulo(QStringLiteral("Tipo Produção"), linha, 5);
-    ++linha;
-    Edit1 = edit("Edit1", 7);
-    Edit1->setReadOnly(true);
-    Edit1->setFocusPolicy(Qt::NoFocus);
-    EdtCodBarra = edit("EdtCodBarra", 14);
-    EdtCodBarra->setValidator(new LetrasMaiusculas(EdtCodBarra));
-    EditMoeda* estoqueMinimo = moeda("EdtEstMin");
-    estoqueMinimo->setNomeCampo(QStringLiteral("Estoque Mín."));
-    estoqueMinimo->setColuna(15, 3);
-    EdtEstMin = estoqueMinimo;
-    ComboTipo = new QComboBox(Corpo);
-    ComboTipo->setObjectName(QStringLiteral("ComboTipo"));
-    ComboTipo->addItem(QStringLiteral("PRODUTO ACABADO"));
-    ComboTipoProducao = new QComboBox(Corpo);
-    ComboTipoProducao->setObjectName(QStringLiteral("ComboTipoProducao"));
-    ComboTipoProducao->addItems({QStringLiteral("PRÓPRIA"), QStringLiteral("TERCEIROS")});
-    g->addWidget(Edit1, linha, 0);
-    g->addWidget(EdtCodBarra, linha, 1, 1, 2);
-    g->addWidget(EdtEstMin, linha, 3);
-    g->addWidget(ComboTipo, linha, 4);
-    g->addWidget(ComboTipoProducao, linha, 5);
-    ++linha;
-    CheckAtivo = new QCheckBox(QStringLiteral("Ativo"), Corpo);
-    CheckAtivo->setObjectName(QStringLiteral("CheckAtivo"));
-    CheckComplemento = new QCheckBox(QStringLiteral("Complemento na Descrição"), Corpo);
-    CheckComplemento->setObjectName(QStringLiteral("CheckComplemento"));
-    CheckControlaEstoque = new QCheckBox(QStringLiteral("Controla Estoque"), Corpo);
-    CheckControlaEstoque->setObjectName(QStringLiteral("CheckControlaEstoque"));
-    g->addWidget(CheckAtivo, linha, 0);
-    g->addWidget(CheckComplemento, linha, 1, 1, 2);
-    g->addWidget(CheckControlaEstoque, linha, 3);
-    ++linha;
-    rotulo(QStringLiteral("Descrição"), linha, 0, 3);
-    rotulo(QStringLiteral("Descrição do Cupom"), linha, 3, 3);
-    ++linha;
-    EdtNome = edit("EdtNome", 80);
-    EdtNome->setValidator(new LetrasMaiusculas(EdtNome));
-    EdtDescCupom = edit("EdtDescCupom", 80);
-    EdtDescCupom->setValidator(new LetrasMaiusculas(EdtDescCupom));
-    g->addWidget(EdtNome, linha, 0, 1, 3);
-    g->addWidget(EdtDescCupom, linha, 3, 1, 3);
-    ++linha;
-
-    struct Codigo {
-        const char* rotuloCodigo;
-        const char* rotuloNome;
-        QLineEdit** codigo;
-        const char* nomeCodigo;
-        QLineEdit** nome;
-        const char* nomeNome;
-    };
-    const QString rotulos[][2] = {
-        {QStringLiteral("Cod.Marc."), QStringLiteral("Descrição da Marca")},
-        {QStringLiteral("Cod.Seção"), QStringLiteral("Descrição da Seção")},
-        {QStringLiteral("Grupo"), QStringLiteral("Descrição do Grupo")},
-        {QStringLiteral("SubGrupo"), QStringLiteral("Descrição do Sub-Grupo")},
-        {QStringLiteral("Und.Entrada"), QStringLiteral("Descrição")},
-        {QStringLiteral("Und.Saída"), QStringLiteral("Descrição")},
-    };
-    QLineEdit** codigos[] = {&EdtCodMarca, &edtCodSec, &edtCodGrupo, &edtSubCodGrupo, &edtCodUniEnt, &edtCodUniSai};
-    QLineEdit** nomes[] = {&EdtNomeMarca, &EdtNomeSec, &EdtNomeGrupo, &EdtNomeSubGrupo, &EdtNomeUndEntrada,
-                           &EdtNomeUndSaida};
-    const char* nomesCodigo[] = {"EdtCodMarca", "edtCodSec", "edtCodGrupo", "edtSubCodGrupo", "edtCodUniEnt",
-                                 "edtCodUniSai"};
-    const char* nomesNome[] = {"EdtNomeMarca", "EdtNomeSec", "EdtNomeGrupo", "EdtNomeSubGrupo", "EdtNomeUndEntrada",
-                               "EdtNomeUndSaida"};
-    for (int i = 0; i < 6; ++i) {
-        const int l = linha + (i / 2) * 2;
-        const int c = (i % 2) * 3;
-        rotulo(rotulos[i][0], l, c);
-        rotulo(rotulos[i][1], l, c + 1);
-        *codigos[i] = edit(nomesCodigo[i], 7);
-        *nomes[i] = nomeSomenteLeitura(Corpo, nomesNome[i]);
-        g->addWidget(*codigos[i], l + 1, c);
-        g->addWidget(*nomes[i], l + 1, c + 1);
-    }
-    linha += 6;
-    BtnConsLab = botao("BtnConsLab", QStringLiteral("Consultar"));
-    BtnAddLab = botao("BtnAddLab", QStringLiteral("Cadastrar"));
-    BtnConsSec = botao("BtnConsSec", QStringLiteral("Consultar"));
-    BtnAddSec = botao("BtnAddSec", QStringLiteral("Cadastrar Seção"));
-    BtnConsGrupo = botao("BtnConsGrupo", QStringLiteral("Consultar"));
-    BtnConsSubGrupo = botao("BtnConsSubGrupo", QStringLiteral("Consultar"));
-    BtnConsUndEntrada = botao("BtnConsUndEntrada", QStringLiteral("Consultar"));
-    SpeedButton1 = botao("SpeedButton1", QStringLiteral("Cadastrar"));
-    BtnConsUndSaida = botao("BtnConsUndSaida", QStringLiteral("Consultar"));
-    auto lado = [g](QWidget* a, QWidget* b, int l, int c) {
-        auto* caixa = new QHBoxLayout;
-        caixa->addWidget(a);
-        if (b)
-            caixa->addWidget(b);
-        g->addLayout(caixa, l, c);
-    };
-    lado(BtnConsLab, BtnAddLab, 5 + 1, 2);
-    lado(BtnConsSec, BtnAddSec, 5 + 1, 5);
-    lado(BtnConsGrupo, nullptr, 5 + 3, 2);
-    lado(BtnConsSubGrupo, nullptr, 5 + 3, 5);
-    lado(BtnConsUndEntrada, SpeedButton1, 5 + 5, 2);
-    lado(BtnConsUndSaida, nullptr, 5 + 5, 5);
-
-    rotulo(QStringLiteral("Preço Compra"), linha, 0);
-    rotulo(QStringLiteral("Margem Lucro (%)"), linha, 1);
-    rotulo(QStringLiteral("Preço Promoção"), linha, 2);
-    rotulo(QStringLiteral("Quant no Estq."), linha, 3);
-    rotulo(QStringLiteral("Data Validade"), linha, 4);
-    ++linha;
-    EdtPrecoPrazo = moeda("EdtPrecoPrazo");
-    EdtMargem = moeda("EdtMargem");
-    EdtPromocao = moeda("EdtPromocao");
-    QtdEstoque = moeda("QtdEstoque");
-    EdtDataValidade = new EditData(Corpo);
-    EdtDataValidade->setObjectName(QStringLiteral("EdtDataValidade"));
-    g->addWidget(EdtPrecoPrazo, linha, 0);
-    g->addWidget(EdtMargem, linha, 1);
-    g->addWidget(EdtPromocao, linha, 2);
-    g->addWidget(QtdEstoque, linha, 3);
-    g->addWidget(EdtDataValidade->comCalendario(QStringLiteral("BtnCalendarioValidade")), linha, 4);
-    ++linha;
-    rotulo(QStringLiteral("Margem Lucro"), linha, 0);
-    rotulo(QStringLiteral("Preço Varejo"), linha, 1);
-    ++linha;
-    edtLucro = moeda("edtLucro");
-    edtValor = moeda("edtValor");
-    g->addWidget(edtLucro, linha, 0);
-    g->addWidget(edtValor, linha, 1);
-    BitBtn1 = botao("BitBtn1", QStringLiteral("Composição Preço"));
-    g->addWidget(BitBtn1, linha, 2);
-
-    Image2 = new LabelClicavel(Corpo);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setToolTip(QStringLiteral("CLIQUE NA IMAGEM PARA SELECIONAR A IMAGEM DO PRODUTO"));
-    // Beside the prices, so that the window fits a screen 1024 pixels wide.
-    Image2->setFixedSize(150, 120);
-    Image2->setAlignment(Qt::AlignCenter);
-    Image2->setFrameShape(QFrame::Box);
-    g->addWidget(Image2, linha - 3, 5, 4, 1, Qt::AlignRight | Qt::AlignBottom);
-
-    // Handlers.
-    auto aoMudar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
-        connect(e, &QLineEdit::textChanged, this, [this, h] { guarded([&] { (this->*h)(); }); });
-    };
-    auto aoEditar = [this](QLineEdit* e, void (TFrmProdutos::*h)()) {
-        connect(e, &QLineEdit::textEdited, this, [this, h] { guarded([&] { (this->*h)(); }); });
-    };
-    // A group or subgroup the save wrote as 1 is no longer that once anything else
-    // writes the field.
-    for (QLineEdit* grupo : {edtCodGrupo, edtSubCodGrupo})
-        connect(grupo, &QLineEdit::textChanged, this, [this, grupo] {
-            if (grupo->text() != QLatin1String("1"))
-                grupoPadrao_.remove(grupo);
-        });
-    connect(edtCodGrupo, &QLineEdit::textEdited, this, [this] { grupoPadrao_.remove(edtCodGrupo); });
-    connect(edtSubCodGrupo, &QLineEdit::textEdited, this, [this] { grupoPadrao_.remove(edtSubCodGrupo); });
-    aoMudar(EdtCodMarca, &TFrmProdutos::EdtCodMarcaChange);
-    aoMudar(edtCodSec, &TFrmProdutos::edtCodSecChange);
-    aoMudar(edtCodGrupo, &TFrmProdutos::edtCodGrupoChange);
-    aoMudar(edtSubCodGrupo, &TFrmProdutos::edtSubCodGrupoChange);
-    aoMudar(edtCodUniEnt, &TFrmProdutos::edtCodUniEntChange);
-    aoMudar(edtCodUniSai, &TFrmProdutos::edtCodUniSaiChange);
-    aoMudar(EdtNome, &TFrmProdutos::EdtNomeChange);
-    aoMudar(Edit1, &TFrmProdutos::Edit1Change);
-    // The price rules answer the user's typing; what a rule writes runs no rule.
-    aoEditar(EdtPrecoPrazo, &TFrmProdutos::EdtPrecoPrazoChange);
-    aoEditar(EdtMargem, &TFrmProdutos::EdtMargemChange);
-    aoEditar(edtLucro, &TFrmProdutos::EdtMargemChange);
-    aoEditar(EdtPromocao, &TFrmProdutos::EdtChange);
-    connect(Image2, &LabelClicavel::clicked, this, [this] { guarded([&] { Image2Click(); }); });
-    AoTeclar(EdtCodBarra, [this](QKeyEvent* e) { return EdtCodBarraKeyDown(e); });
-
-    auto liga = [this](QPushButton* b, std::function<void()> acao) {
-        connect(b, &QPushButton::clicked, this, [acao] { guarded(acao); });
-    };
-    liga(BtnConsLab, [this] { AbreConsulta(std::make_unique<TFrmConsMarcas>(dm_, this), 1); });
-    liga(BtnConsSec, [this] { AbreConsulta(std::make_unique<TFrmConsSecao>(dm_, this), 1); });
-    liga(BtnConsGrupo, [this] {
-        if (Trim(edtCodSec->text()).isEmpty()) {
-            showWarning(QStringLiteral("Preencha antes o campo Cod. Seção e depois selecione este campo!"), kAviso);
-            return;
-        }
-        AbreConsulta(std::make_unique<TFrmConsGrupo>(dm_, this), 1);
-    });
-    liga(BtnConsSubGrupo, [this] {
-        if (Trim(edtCodGrupo->text()).isEmpty()) {
-            showWarning(QStringLiteral("Preencha antes o campo \"Grupo\" e depois selecione este campo!"), kAviso);
-            return;
-        }
-        AbreConsulta(std::make_unique<TFrmConsSubGrupo>(dm_, this), 1);
-    });
-    liga(BtnConsUndEntrada, [this] { AbreConsulta(std::make_unique<TFrmConsUnidMedidas>(dm_, this), 1); });
-    liga(BtnConsUndSaida, [this] { AbreConsulta(std::make_unique<TFrmConsUnidMedidas>(dm_, this), 2); });
-    liga(BitBtn1, [this] { BitBtn1Click(); });
-    liga(BtnAddLab, [this] {
-        TfrmMarcas janela(dm_, this);
-        janela.exec();
-        janela.hide();
-    });
-    liga(BtnAddSec, [this] {
-        TFrmSecaoGrupo janela(dm_, this);
-        janela.exec();
-        janela.hide();
-    });
-    liga(SpeedButton1, [this] {
-        TFrmUnidadesMedidas janela(dm_, this);
-        janela.exec();
-        janela.hide();
-    });
+    int linha = MontaIdentificacao(g, 0);
+    linha = MontaClassificacao(g, linha);
+    MontaPrecos(g, linha);
+    LigaCampos();
+    LigaBotoes();
 }
 
 std::unique_ptr<TFrmConsulta> TFrmProdutos::CriaConsulta() { return std::make_unique<TFrmConsProduto>(dm_, this); }

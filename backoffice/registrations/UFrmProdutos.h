@@ -14,12 +14,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
 namespace Kordane {
 
+class EditMoeda;
 class LabelClicavel;
 
 // "Cadastro de Produtos": the goods the shop sells, shown from the current row of the
@@ -130,6 +132,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's fields, built in the order of the tab chain (UFrmProdutosCampos.cpp);
+    // each part gives the grid's next free row.
+    int MontaIdentificacao(QGridLayout* g, int linha);
+    int MontaClassificacao(QGridLayout* g, int linha);
+    void MontaPrecos(QGridLayout* g, int linha);
+    void LigaCampos();
+    void LigaBotoes();
+    QLabel* Rotulo(QGridLayout* g, const QString& texto, int l, int c, int span = 1);
+    QLineEdit* Campo(const char* nome, int tamanho);
+    EditMoeda* CampoMoeda(const char* nome);
+    QPushButton* BotaoDoCampo(const char* nome, const QString& texto);
+
     // Looks a code up and writes the name, or "Nada foi encontrado...".
     void BuscaNome(QLineEdit* codigo, QLineEdit* nome, const QString& sql, const QString& coluna,
                    const QVector<QPair<QString, QLineEdit*>>& outros);
