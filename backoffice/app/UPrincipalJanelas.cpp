@@ -47,7 +47,21 @@
 
 #include <QPushButton>
 
+#include <utility>
+
 namespace Kordane {
+
+namespace {
+
+// A window of the menu: created, shown modally, then hidden and freed.
+template <class Janela, class... Argumentos>
+void abre(Argumentos&&... argumentos) {
+    Janela janela(std::forward<Argumentos>(argumentos)...);
+    janela.exec();
+    janela.hide();
+}
+
+} // namespace
 
 // The stock query in one of its two reports: the inventory or the products below
 // their minimum.
@@ -61,21 +75,13 @@ void TFrmPrincipal::AbreConsultaEstoque(bool abaixoDoMinimo) {
     estoque.hide();
 }
 
-void TFrmPrincipal::AbreVencimentos() {
-    TProdVencimento vencimentos(dm_, this);
-    vencimentos.exec();
-    vencimentos.hide();
-}
+void TFrmPrincipal::AbreVencimentos() { abre<TProdVencimento>(dm_, this); }
 
 void TFrmPrincipal::InventariodeEstoque1Click() { AbreConsultaEstoque(false); }
 
 void TFrmPrincipal::AbaixodoMinimo1Click() { AbreConsultaEstoque(true); }
 
-void TFrmPrincipal::ComissaoVendedor1Click() {
-    TfrmComissao comissao(dm_, this);
-    comissao.exec();
-    comissao.hide();
-}
+void TFrmPrincipal::ComissaoVendedor1Click() { abre<TfrmComissao>(dm_, this); }
 
 void TFrmPrincipal::Etiquetas1Click() {
     TFrmRelProdutos etiquetas(dm_, this);
@@ -85,86 +91,37 @@ void TFrmPrincipal::Etiquetas1Click() {
     etiquetas.hide();
 }
 
-void TFrmPrincipal::Lucros1Click() {
-    TfrmLucros lucros(dm_, this);
-    lucros.exec();
-    lucros.hide();
-}
+void TFrmPrincipal::Lucros1Click() { abre<TfrmLucros>(dm_, this); }
 
 void TFrmPrincipal::SpeedButton3Click() {
     TForm_Configuracao configuracao(dm_, [this] { CarregaLogo(); }, this);
     configuracao.exec();
 }
 
-void TFrmPrincipal::FecharCaixa1Click() {
-    TfrmFechamento fechamento(dm_, SpCod_Usuario, this);
-    fechamento.exec();
-    fechamento.hide();
-}
+void TFrmPrincipal::FecharCaixa1Click() { abre<TfrmFechamento>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::HistricoFechamentos1Click() {
-    TfrmHfechamento historico(dm_, this);
-    historico.exec();
-    historico.hide();
-}
+void TFrmPrincipal::HistricoFechamentos1Click() { abre<TfrmHfechamento>(dm_, this); }
 
 void TFrmPrincipal::ConectarviaRede1Click() {
     TfrmConfigRede rede(dm_, this);
     rede.exec();
 }
 
-void TFrmPrincipal::Marcas1Click() {
-    TfrmMarcas marcas(dm_, this);
-    marcas.Tag = 0;
-    marcas.exec();
-    marcas.hide();
-}
+void TFrmPrincipal::Marcas1Click() { abre<TfrmMarcas>(dm_, this); }
 
-void TFrmPrincipal::Produto2Click() {
-    TFrmProdutos produtos(dm_, this);
-    produtos.exec();
-    produtos.hide();
-}
+void TFrmPrincipal::Produto2Click() { abre<TFrmProdutos>(dm_, this); }
 
-void TFrmPrincipal::Fornecedor1Click() {
-    TFrmFornecedor fornecedores(dm_, this);
-    fornecedores.exec();
-    fornecedores.hide();
-}
+void TFrmPrincipal::Fornecedor1Click() { abre<TFrmFornecedor>(dm_, this); }
 
-void TFrmPrincipal::EntradasnoEstoque1Click() {
-    TFrmOutrasEntradas entradas(dm_, SpCod_Usuario, this);
-    entradas.Tag = 0;
-    entradas.exec();
-    entradas.hide();
-}
+void TFrmPrincipal::EntradasnoEstoque1Click() { abre<TFrmOutrasEntradas>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::SecaoGrupoSubGrupo1Click() {
-    TFrmSecaoGrupo secoes(dm_, this);
-    secoes.exec();
-    secoes.hide();
-}
+void TFrmPrincipal::SecaoGrupoSubGrupo1Click() { abre<TFrmSecaoGrupo>(dm_, this); }
 
-void TFrmPrincipal::Classificacao1Click() {
-    TFrmClassificaCliente classes(dm_, this);
-    classes.Tag = 0;
-    classes.exec();
-    classes.hide();
-}
+void TFrmPrincipal::Classificacao1Click() { abre<TFrmClassificaCliente>(dm_, this); }
 
-void TFrmPrincipal::Cliente1Click() {
-    TFrmClientes clientes(dm_, this);
-    clientes.Tag = 0;
-    clientes.exec();
-    clientes.hide();
-}
+void TFrmPrincipal::Cliente1Click() { abre<TFrmClientes>(dm_, this); }
 
-void TFrmPrincipal::Vendedor1Click() {
-    TFrmVendedor vendedores(dm_, this);
-    vendedores.Tag = 0;
-    vendedores.exec();
-    vendedores.hide();
-}
+void TFrmPrincipal::Vendedor1Click() { abre<TFrmVendedor>(dm_, this); }
 
 void TFrmPrincipal::Usuarios1Click() {
     dm_.tb_usuarios.open();
@@ -173,23 +130,11 @@ void TFrmPrincipal::Usuarios1Click() {
     usuarios.hide();
 }
 
-void TFrmPrincipal::FormasdePagamentos1Click() {
-    TFrmFPagamentos formas(dm_, this);
-    formas.exec();
-    formas.hide();
-}
+void TFrmPrincipal::FormasdePagamentos1Click() { abre<TFrmFPagamentos>(dm_, this); }
 
-void TFrmPrincipal::AdministradorasCartao1Click() {
-    TFrmAdmCartao administradoras(dm_, this);
-    administradoras.exec();
-    administradoras.hide();
-}
+void TFrmPrincipal::AdministradorasCartao1Click() { abre<TFrmAdmCartao>(dm_, this); }
 
-void TFrmPrincipal::OutrasSaidas1Click() {
-    TFrmOutrasSaidas saidas(dm_, SpCod_Usuario, this);
-    saidas.exec();
-    saidas.hide();
-}
+void TFrmPrincipal::OutrasSaidas1Click() { abre<TFrmOutrasSaidas>(dm_, SpCod_Usuario, this); }
 
 void TFrmPrincipal::RelProduto1Click() {
     TFrmRelProduto produtos(dm_, this);
@@ -199,66 +144,25 @@ void TFrmPrincipal::RelProduto1Click() {
     produtos.hide();
 }
 
-void TFrmPrincipal::Despesas1Click() {
-    TForm_cadDespesas despesas(dm_, SpCod_Usuario, this);
-    despesas.exec();
-    despesas.hide();
-}
+void TFrmPrincipal::Despesas1Click() { abre<TForm_cadDespesas>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::Sangrias1Click() {
-    TForm_Sangria sangria(dm_, SpCod_Usuario, this);
-    sangria.exec();
-    sangria.hide();
-}
+void TFrmPrincipal::Sangrias1Click() { abre<TForm_Sangria>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::Sangrias2Click() {
-    TfrmListaSangria lista(dm_, this);
-    lista.exec();
-    lista.hide();
-}
+void TFrmPrincipal::Sangrias2Click() { abre<TfrmListaSangria>(dm_, this); }
 
-void TFrmPrincipal::ControledeCrediario1Click() {
-    TFrmControleCredito credito(dm_, SpCod_Usuario, this);
-    credito.exec();
-    credito.hide();
-}
+void TFrmPrincipal::ControledeCrediario1Click() { abre<TFrmControleCredito>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::Historicodevendas1Click() {
-    Tfrm_Historico historico(dm_, SpCod_Usuario, this);
-    historico.exec();
-    historico.hide();
-}
+void TFrmPrincipal::Historicodevendas1Click() { abre<Tfrm_Historico>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::Vendas1Click() {
-    TFrmRelVendas vendas(dm_, SpCod_Usuario, this);
-    vendas.exec();
-    vendas.hide();
-}
+void TFrmPrincipal::Vendas1Click() { abre<TFrmRelVendas>(dm_, SpCod_Usuario, this); }
 
-void TFrmPrincipal::UnidadedeMedida1Click() {
-    TFrmUnidadesMedidas unidades(dm_, this);
-    unidades.exec();
-    unidades.hide();
-}
+void TFrmPrincipal::UnidadedeMedida1Click() { abre<TFrmUnidadesMedidas>(dm_, this); }
 
-void TFrmPrincipal::AbreSuporte() {
-    TFrm_Suporte suporte(dm_, this);
-    suporte.exec();
-    suporte.hide();
-}
+void TFrmPrincipal::AbreSuporte() { abre<TFrm_Suporte>(dm_, this); }
 
-void TFrmPrincipal::Empresa1Click() {
-    TFrmEmpresa empresa(dm_, this);
-    empresa.Tag = 0;
-    empresa.exec();
-    empresa.hide();
-}
+void TFrmPrincipal::Empresa1Click() { abre<TFrmEmpresa>(dm_, this); }
 
-void TFrmPrincipal::Backupdedados1Click() {
-    Tfrm_backup backup(dm_, this);
-    backup.exec();
-    backup.hide();
-}
+void TFrmPrincipal::Backupdedados1Click() { abre<Tfrm_backup>(dm_, this); }
 
 // The updater's window is not awaited and frees itself when closed; once it has
 // started the updater, the back office ends.
@@ -268,25 +172,13 @@ void TFrmPrincipal::Atualizar1Click() {
     atualizador->show();
 }
 
-namespace {
-
-// A report window, opened modally, then hidden and freed.
-template <class Janela>
-void abreRelatorio(TDmDados& dm, QWidget* principal) {
-    Janela janela(dm, principal);
-    janela.exec();
-    janela.hide();
-}
-
-} // namespace
-
-void TFrmPrincipal::RelCliente1Click() { abreRelatorio<TFrmRelClientes>(dm_, this); }
-void TFrmPrincipal::RelFornecedor1Click() { abreRelatorio<TFrmRelForn>(dm_, this); }
-void TFrmPrincipal::RelVendedor1Click() { abreRelatorio<TFrmRelVendedores>(dm_, this); }
-void TFrmPrincipal::RelClassificacao1Click() { abreRelatorio<TFrmRelClassifica>(dm_, this); }
-void TFrmPrincipal::RelSecaoGrupo1Click() { abreRelatorio<TFrmRelSecaoGrupo>(dm_, this); }
-void TFrmPrincipal::RelMarcas1Click() { abreRelatorio<TFrmRelMarcas>(dm_, this); }
-void TFrmPrincipal::RelEntradas1Click() { abreRelatorio<TFrmRelEntradas>(dm_, this); }
-void TFrmPrincipal::RelOutrasSaidas1Click() { abreRelatorio<TFrmRelOutrasSaidas>(dm_, this); }
+void TFrmPrincipal::RelCliente1Click() { abre<TFrmRelClientes>(dm_, this); }
+void TFrmPrincipal::RelFornecedor1Click() { abre<TFrmRelForn>(dm_, this); }
+void TFrmPrincipal::RelVendedor1Click() { abre<TFrmRelVendedores>(dm_, this); }
+void TFrmPrincipal::RelClassificacao1Click() { abre<TFrmRelClassifica>(dm_, this); }
+void TFrmPrincipal::RelSecaoGrupo1Click() { abre<TFrmRelSecaoGrupo>(dm_, this); }
+void TFrmPrincipal::RelMarcas1Click() { abre<TFrmRelMarcas>(dm_, this); }
+void TFrmPrincipal::RelEntradas1Click() { abre<TFrmRelEntradas>(dm_, this); }
+void TFrmPrincipal::RelOutrasSaidas1Click() { abre<TFrmRelOutrasSaidas>(dm_, this); }
 
 } // namespace Kordane
